@@ -1,0 +1,63 @@
+#include "platform/rtl/Component.h"
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (owner)
+        owner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    const auto notifies = freeNotifies_;
+    freeNotifies_.clear();
+    for (TComponent* other : notifies) {
+        other->freeNotifies_.removeAll(this);
+        other->Notification(this, TOperation::Remove);
+    }
+    while (!components_.isEmpty())
+        delete components_.last(); // the child's destructor removes it from the list
+    if (owner_)
+        owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const
+{
+    for (TComponent* c : components_)
+        if (c->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (component->owner_)
+        component->owner_->RemoveComponent(component);
+    components_.append(component);
+    component->owner_ = this;
+    Notification(component, TOperation::Insert);
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    if (components_.removeOne(component)) {
+        component->owner_ = nullptr;
+        Notification(component, TOperation::Remove);
+    }
+}
+
+void TComponent::FreeNotification(TComponent* other)
+{
+    if (other && other != this && !freeNotifies_.contains(other)) {
+        freeNotifies_.append(other);
+        other->freeNotifies_.append(this); // both directions: whichever dies first tells the other
+    }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* other)
+{
+    freeNotifies_.removeAll(other);
+    if (other)
+        other->freeNotifies_.removeAll(this);
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds the whole tree into build/ (or $ZELVAR_BUILD_DIR).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZELVAR_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -DZELVAR_WERROR=ON "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
