@@ -1,5 +1,7 @@
 #include "platform/rtl/Component.h"
 
+#include "platform/rtl/Fixups.h"
+
 TComponent::TComponent(TComponent* owner)
 {
     if (owner)
@@ -8,6 +10,7 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
+    ForgetGlobalFixups(this);
     const auto notifies = freeNotifies_;
     freeNotifies_.clear();
     for (TComponent* other : notifies) {

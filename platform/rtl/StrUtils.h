@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// White space here is every character up to U+0020 (blank and control characters).
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+
+// ASCII only: a-z (resp. A-Z) change, every other character stays.
+QString UpperCase(const QString& s);
+QString LowerCase(const QString& s);
+
+// At most maxParts parts, the last one holding the rest of the text (separators
+// included); maxParts <= 0 means no limit. An empty text gives no parts.
+QStringList SplitString(const QString& text, const QString& separator, int maxParts = 0);
+
+// Optional leading blanks, optional sign, then decimal digits or hexadecimal
+// digits after "$", "0x" or "0X". Anything else, or a value outside int32,
+// throws EConvertError "'<text>' is not a valid integer value".
+int32_t StrToInt(const QString& s);
+// The same rules; false instead of an exception.
+bool TryStrToInt(const QString& s, int32_t& value);
+QString IntToStr(int64_t value);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMetaType>
+#include <QVariant>
+
+// The runtime's variant cast: converts `value` to `targetType` or throws
+// EVariantError "Could not convert variant of type (<from>) into type (<to>)".
+// Text is trimmed and read with the C locale for numbers, as
+// "true"/"false" (any case) or a number for booleans, and with the short date
+// format (then ISO 8601) for dates. QMetaType::UnknownType returns the value unchanged.
+QVariant VarCast(const QVariant& value, QMetaType::Type targetType);
+
+// The runtime's name of a variant type in its conversion messages ("String", "Integer", ...).
+QString VarTypeName(QMetaType::Type type);
