@@ -1,0 +1,179 @@
+// Point fetches through the provider DtsPBiEmple next to the same prepared
+// lookup run directly on the SQLite file (sqlite3 API and Qt SQL). The
+// provider keeps its statement prepared and caches no rows; the goal is to
+// stay within twice the direct lookup.
+
+#include "platform/db/AppServer.h"
+#include "server/Database.h"
+#include "server/Registration.h"
+#include "server/SqliteConnection.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kFetches = 10000;
+const char* kLookup = "SELECT COD_EMPL AS cod_empl, APE_EMPL AS ape_empl, NOM_EMPL AS nom_empl, COD_INTE AS cod_inte"
+                      " FROM BI_EMPLE WHERE COD_EMPR = :P_COD_EMPR AND COD_EMPL = :P_COD_EMPL";
+
+struct Employee {
+    int company;
+    double code;
+};
+
+struct BenchDatabase {
+    QTemporaryDir dir;
+    QString path;
+    QString password = QUuid::createUuid().toString();
+    QList<Employee> employees;
+
+    BenchDatabase()
+    {
+        path = dir.filePath(QStringLiteral("bench.db"));
+        znmresce::CreateDatabase(path);
+        znmresce::LoadDemoData(path, password);
+        znmresce::SqlConnection connection = znmresce::OpenDatabase(path);
+        QSqlQuery query(connection.db());
+        query.exec(QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE ORDER BY 1, 2"));
+        while (query.next())
+            employees.append({query.value(0).toInt(), query.value(1).toDouble()});
+    }
+};
+
+BenchDatabase& database()
+{
+    static BenchDatabase db;
+    return db;
+}
+
+void ProviderPointFetch(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    znmresce::RegisterServerClass();
+    auto server = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
+                                                         {{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
+    zdb::IProvider* provider = server->provider(QStringLiteral("DtsPBiEmple"));
+    zdb::ProviderRequest request;
+    request.params = {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 0},
+                      {QStringLiteral("P_COD_EMPL"), zdb::ParamType::Float, 0.0}};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Employee& e = db.employees.at(next++ % db.employees.size());
+        request.params[0].value = e.company;
+        request.params[1].value = e.code;
+        zdb::RowSet rows = provider->fetch(request);
+        if (rows.rows.size() != 1)
+            state.SkipWithError("employee not found");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void DirectSqliteLookup(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(db.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(handle, kLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Employee& e = db.employees.at(next++ % db.employees.size());
+        sqlite3_bind_int(stmt, 1, e.company);
+        sqlite3_bind_double(stmt, 2, e.code);
+        QVariantList row;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            row.append(sqlite3_column_double(stmt, 0));
+            for (int i = 1; i < 4; ++i)
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                             sqlite3_column_bytes(stmt, i)));
+        }
+        sqlite3_reset(stmt);
+        if (row.size() != 4)
+            state.SkipWithError("employee not found");
+        benchmark::DoNotOptimize(row);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+}
+
+void DirectQtSqlLookup(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    znmresce::SqlConnection connection = znmresce::OpenSqliteFile(db.path, znmresce::SqliteOpen::ReadOnly);
+    {
+        QSqlQuery query(connection.db());
+        query.setForwardOnly(true);
+        query.prepare(QString::fromLatin1(kLookup));
+        qsizetype next = 0;
+        for (auto _ : state) {
+            const Employee& e = db.employees.at(next++ % db.employees.size());
+            query.bindValue(0, e.company);
+            query.bindValue(1, e.code);
+            query.exec();
+            QVariantList row;
+            while (query.next())
+                for (int i = 0; i < 4; ++i)
+                    row.append(query.value(i));
+            query.finish();
+            if (row.size() != 4)
+                state.SkipWithError("employee not found");
+            benchmark::DoNotOptimize(row);
+        }
+    }
+}
+
+// Prints the provider's time per fetch against each direct lookup.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            perFetch_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double provider = find("ProviderPointFetch");
+        for (const char* direct : {"DirectSqliteLookup", "DirectQtSqlLookup"})
+            if (provider > 0 && find(direct) > 0)
+                std::printf("ratio DtsPBiEmple / %s: %.2f (goal: within 2x)\n", direct, provider / find(direct));
+    }
+
+private:
+    double find(const std::string& prefix) const
+    {
+        for (const auto& [name, time] : perFetch_)
+            if (name.rfind(prefix, 0) == 0)
+                return time;
+        return 0;
+    }
+    std::map<std::string, double> perFetch_;
+};
+
+} // namespace
+
+BENCHMARK(ProviderPointFetch)->Iterations(kFetches);
+BENCHMARK(DirectSqliteLookup)->Iterations(kFetches);
+BENCHMARK(DirectQtSqlLookup)->Iterations(kFetches);
+
+int main(int argc, char** argv)
+{
+    // Fixture users only: keep the hashing of the demo passwords cheap.
+    qputenv("ZELVAR_PWHASH_LIMITS", "min");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "server/NmResceApplier.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "server/ColumnTypes.h"
+#include "server/WriteTransaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace znmresce {
+
+namespace {
+
+const QString kChangedByOther = QStringLiteral(
+    "La solicitud fue modificada o eliminada por otro usuario. Vuelva a consultar los datos antes de guardar.");
+const QString kDuplicateKey =
+    QStringLiteral("Ya existe una solicitud con la misma empresa, secuencial y código de retiro.");
+
+QSqlQuery prepared(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw EDatabaseError(QStringLiteral("No se pudo guardar la solicitud: %1").arg(query.lastError().text()));
+    return query;
+}
+
+void execOrThrow(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw EDatabaseError(QStringLiteral("No se pudo guardar la solicitud: %1").arg(query.lastError().text()));
+}
+
+} // namespace
+
+NmResceApplier::NmResceApplier(ISqlBackend& backend)
+    : backend_(backend), columns_(backend.prepareRead(QStringLiteral("SELECT * FROM NM_RESCE WHERE 1 = 0"))->run({}).columns)
+{
+}
+
+QList<zdb::ApplyResult> NmResceApplier::apply(const QList<zdb::RowChange>& changes)
+{
+    QList<zdb::ApplyResult> results;
+    for (const zdb::RowChange& change : changes)
+        results.append(applyOne(change));
+    return results;
+}
+
+zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
+{
+    zdb::ApplyResult result;
+    try {
+        QList<PostedValue> values = resolve(change);
+        WriteTransaction transaction(backend_);
+        switch (change.kind) {
+        case zdb::ChangeKind::Insert: insertRow(values, result); break;
+        case zdb::ChangeKind::Update: updateRow(values); break;
+        case zdb::ChangeKind::Delete: deleteRow(values); break;
+        }
+        transaction.commit();
+        result.ok = true;
+    } catch (const Exception& e) {
+        result = zdb::ApplyResult{false, e.Message(), {}};
+    }
+    return result;
+}
+
+// Maps the posted columns onto the table's own (names come from the table,
+// never from the request) with their values in stored form.
+QList<NmResceApplier::PostedValue> NmResceApplier::resolve(const zdb::RowChange& change) const
+{
+    const bool hasOld = change.kind != zdb::ChangeKind::Insert;
+    const bool hasNew = change.kind != zdb::ChangeKind::Delete;
+    if (change.columns.isEmpty() || (hasOld && change.oldValues.size() != change.columns.size()) ||
+        (hasNew && change.newValues.size() != change.columns.size()))
+        throw EDatabaseError(QStringLiteral("La solicitud enviada está incompleta."));
+    QList<PostedValue> values;
+    for (qsizetype i = 0; i < change.columns.size(); ++i) {
+        auto column = std::find_if(columns_.cbegin(), columns_.cend(), [&](const zdb::ColumnDef& c) {
+            return c.name.compare(change.columns.at(i), Qt::CaseInsensitive) == 0;
+        });
+        if (column == columns_.cend())
+            throw EDatabaseError(QStringLiteral("Columna desconocida en NM_RESCE: %1").arg(change.columns.at(i)));
+        values.append({column->name, column->type,
+                       hasOld ? ToStoredValue(change.oldValues.at(i), column->type, column->name) : QVariant(),
+                       hasNew ? ToStoredValue(change.newValues.at(i), column->type, column->name) : QVariant()});
+    }
+    return values;
+}
+
+void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& result)
+{
+    auto valueOf = [&](const char* name) {
+        return std::find_if(values.begin(), values.end(), [&](const PostedValue& v) { return v.column == QLatin1String(name); });
+    };
+    auto sequence = valueOf("RMT_COCE");
+    auto company = valueOf("COD_EMPR");
+    auto withdrawal = valueOf("COD_RETI");
+    if (sequence != values.end() && sequence->newValue.isValid() && sequence->newValue.toInt() == 0) {
+        QSqlQuery next = prepared(backend_.writer(), QStringLiteral(
+            "SELECT COALESCE(MAX(RMT_COCE), 0) + 1 FROM NM_RESCE WHERE COD_EMPR = :empr"));
+        next.bindValue(QStringLiteral(":empr"), company != values.end() ? company->newValue : QVariant());
+        execOrThrow(next);
+        next.next();
+        sequence->newValue = next.value(0).toInt();
+        result.assigned.insert(QStringLiteral("RMT_COCE"), sequence->newValue);
+    }
+    if (sequence != values.end() && company != values.end() && withdrawal != values.end()) {
+        QSqlQuery existing = prepared(backend_.writer(), QStringLiteral(
+            "SELECT 1 FROM NM_RESCE WHERE COD_EMPR = :empr AND RMT_COCE = :seq AND COD_RETI = :reti"));
+        existing.bindValue(QStringLiteral(":empr"), company->newValue);
+        existing.bindValue(QStringLiteral(":seq"), sequence->newValue);
+        existing.bindValue(QStringLiteral(":reti"), withdrawal->newValue);
+        execOrThrow(existing);
+        if (existing.next())
+            throw EDatabaseError(kDuplicateKey);
+    }
+    QStringList names, placeholders;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        names.append(values.at(i).column);
+        placeholders.append(QStringLiteral(":n%1").arg(i));
+    }
+    QSqlQuery insert = prepared(backend_.writer(), QStringLiteral("INSERT INTO NM_RESCE (%1) VALUES (%2)")
+                                                       .arg(names.join(QStringLiteral(", ")),
+                                                            placeholders.join(QStringLiteral(", "))));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        insert.bindValue(placeholders.at(i), values.at(i).newValue);
+    execOrThrow(insert);
+}
+
+QString NmResceApplier::matchOriginal(const QList<PostedValue>& values) const
+{
+    QStringList conditions;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        conditions.append(backend_.nullSafeEqual(values.at(i).column, QStringLiteral(":o%1").arg(i)));
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void NmResceApplier::execMatched(const QString& sql, const QList<PostedValue>& values, bool bindNew)
+{
+    QSqlQuery query = prepared(backend_.writer(), sql);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        query.bindValue(QStringLiteral(":o%1").arg(i), values.at(i).oldValue);
+        if (bindNew)
+            query.bindValue(QStringLiteral(":n%1").arg(i), values.at(i).newValue);
+    }
+    execOrThrow(query);
+    if (query.numRowsAffected() != 1)
+        throw EDatabaseError(kChangedByOther);
+}
+
+void NmResceApplier::updateRow(const QList<PostedValue>& values)
+{
+    QStringList assignments;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        assignments.append(QStringLiteral("%1 = :n%2").arg(values.at(i).column).arg(i));
+    execMatched(QStringLiteral("UPDATE NM_RESCE SET %1 WHERE %2")
+                    .arg(assignments.join(QStringLiteral(", ")), matchOriginal(values)),
+                values, true);
+}
+
+void NmResceApplier::deleteRow(const QList<PostedValue>& values)
+{
+    execMatched(QStringLiteral("DELETE FROM NM_RESCE WHERE %1").arg(matchOriginal(values)), values, false);
+}
+
+} // namespace znmresce

@@ -1,0 +1,66 @@
+#include "server/ProgramPaths.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "server/CommaText.h"
+#include "server/Credentials.h"
+#include "server/Users.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace znmresce {
+
+namespace {
+
+QString programCodesText(const QVariant& argument)
+{
+    if (argument.typeId() == QMetaType::QVariantList || argument.typeId() == QMetaType::QStringList) {
+        const QVariantList items = argument.toList();
+        if (items.isEmpty())
+            throw Exception(QStringLiteral("BuscarPathProgramaArreglo: la lista de programas está vacía"));
+        return items.first().toString();
+    }
+    return argument.toString();
+}
+
+UserRecord checkCredentials(QSqlDatabase& db, const QString& text)
+{
+    const std::optional<Credentials> credentials = ParseCredentials(text);
+    const std::optional<UserRecord> user =
+        AuthenticateUser(db, credentials ? credentials->user : QString(), credentials ? credentials->password : QString());
+    if (!credentials || !user)
+        throw Exception(QStringLiteral("Usuario o contraseña no válidos"));
+    return *user;
+}
+
+QString programPath(QSqlQuery& query, const QString& code)
+{
+    query.bindValue(QStringLiteral(":code"), code);
+    if (!query.exec())
+        throw EDatabaseError(QStringLiteral("Error al consultar los programas: %1").arg(query.lastError().text()));
+    if (!query.next())
+        throw Exception(QStringLiteral("Programa no registrado: %1").arg(code));
+    return query.value(0).toString();
+}
+
+} // namespace
+
+void BuscarPathProgramaArreglo(QSqlDatabase& db, QVariantList& args)
+{
+    if (args.size() != 5)
+        throw Exception(QStringLiteral("BuscarPathProgramaArreglo espera 5 argumentos y recibió %1").arg(args.size()));
+    const UserRecord user = checkCredentials(db, args.at(1).toString());
+
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT PAT_PROG FROM GN_PROGR WHERE UPPER(COD_PROG) = UPPER(:code)"));
+    QStringList paths;
+    for (const QString& code : ParseCommaText(programCodesText(args.at(0))))
+        paths.append(programPath(query, code));
+
+    args[4] = QVariantList{ToCommaText(paths)};
+    args[2] = user.type;
+    args[3] = user.code;
+}
+
+} // namespace znmresce

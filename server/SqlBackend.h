@@ -1,0 +1,45 @@
+#pragma once
+
+// What the server needs from a SQL database engine. Everything that differs
+// between engines (opening, read-only enforcement, column metadata, the
+// dialect of a write transaction and of NULL-safe comparison) sits behind
+// this interface; the rest of the server is plain Qt SQL.
+
+#include "platform/db/Provider.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace znmresce {
+
+// One prepared read-only SELECT, kept prepared between runs.
+class IReadStatement {
+public:
+    virtual ~IReadStatement() = default;
+    // Binds every :NAME of the text from the request's parameters (letter case
+    // ignored) and answers the typed rows. Throws EDatabaseError when a
+    // parameter is missing or the engine fails.
+    virtual zdb::RowSet run(const zdb::ProviderRequest& request) = 0;
+};
+
+class ISqlBackend {
+public:
+    virtual ~ISqlBackend() = default;
+    // The read-write connection: logins and posted rows.
+    virtual QSqlDatabase& writer() = 0;
+    // Prepares one SELECT on the read-only connection. Outside text is welcome
+    // here: a write, DDL, a second statement or anything but a read is refused
+    // with EDatabaseError before it runs.
+    virtual std::unique_ptr<IReadStatement> prepareRead(const QString& sql) = 0;
+    // The statement that opens a write transaction taking the write lock at once.
+    virtual QString beginWriteSql() const = 0;
+    // "column equals placeholder, NULL equal to NULL".
+    virtual QString nullSafeEqual(const QString& column, const QString& placeholder) const = 0;
+};
+
+// Opens the SQLite database file at `path`; throws EDatabaseError when the
+// file does not exist or cannot be opened.
+std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path);
+
+} // namespace znmresce

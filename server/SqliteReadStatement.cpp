@@ -1,0 +1,229 @@
+#include "server/SqliteReadStatement.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "server/ColumnTypes.h"
+#include "server/DateText.h"
+
+#include <sqlite3.h>
+
+namespace znmresce {
+
+namespace {
+
+const QString kOnlyOneRead =
+    QStringLiteral("Consulta no permitida: solo se admite una única consulta de lectura (SELECT).");
+
+QString engineMessage(sqlite3* handle) { return QString::fromUtf8(sqlite3_errmsg(handle)); }
+
+bool onlyBlanks(const char* text)
+{
+    for (; text && *text; ++text)
+        if (!QChar::isSpace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
+
+// Resets the statement when a run ends, so no read transaction stays open.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        bindValue(stmt, index, ToDateText(value.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        bindValue(stmt, index, ToDateText(value.toDate().startOfDay()));
+        return;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+zdb::FieldType typeOfStoredValue(int storageClass)
+{
+    switch (storageClass) {
+    case SQLITE_INTEGER: return zdb::FieldType::Integer;
+    case SQLITE_FLOAT: return zdb::FieldType::Float;
+    case SQLITE_BLOB: return zdb::FieldType::Blob;
+    default: return zdb::FieldType::String;
+    }
+}
+
+// A text column without a declared size (an expression) is as wide as its
+// longest value.
+void sizeUndeclaredText(zdb::RowSet& result)
+{
+    for (int i = 0; i < result.columns.size(); ++i) {
+        zdb::ColumnDef& column = result.columns[i];
+        if (column.type != zdb::FieldType::String || column.size > 0)
+            continue;
+        qsizetype longest = 1;
+        for (const QVariantList& row : result.rows)
+            longest = qMax(longest, row.at(i).toString().size());
+        column.size = int(longest);
+    }
+}
+
+} // namespace
+
+SqliteReadStatement::SqliteReadStatement(sqlite3* handle, const QString& sql) : handle_(handle)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(handle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt_, &tail);
+    if (rc == SQLITE_AUTH)
+        throw EDatabaseError(kOnlyOneRead);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineMessage(handle_)));
+    if (!stmt_)
+        throw EDatabaseError(QStringLiteral("Consulta no permitida: el texto no contiene ninguna consulta."));
+    if (!onlyBlanks(tail) || !sqlite3_stmt_readonly(stmt_) || sqlite3_column_count(stmt_) == 0) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw EDatabaseError(kOnlyOneRead);
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt_); ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt_, i);
+        parameterNames_.append(name ? QString::fromUtf8(name + 1) : QString());
+    }
+}
+
+SqliteReadStatement::~SqliteReadStatement() { sqlite3_finalize(stmt_); }
+
+void SqliteReadStatement::bindParameters(const zdb::ProviderRequest& request)
+{
+    for (int i = 0; i < parameterNames_.size(); ++i) {
+        const QString& name = parameterNames_.at(i);
+        if (name.isEmpty())
+            throw EDatabaseError(QStringLiteral("La consulta tiene un parámetro sin nombre."));
+        const zdb::Param* param = request.findParam(name);
+        if (!param)
+            throw EDatabaseError(QStringLiteral("Falta el parámetro %1").arg(name));
+        bindValue(stmt_, i + 1, param->value);
+    }
+}
+
+QList<zdb::ColumnDef> SqliteReadStatement::describeColumns(bool haveRow, bool* complete) const
+{
+    QList<zdb::ColumnDef> columns;
+    *complete = true;
+    for (int i = 0; i < sqlite3_column_count(stmt_); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        std::optional<zdb::ColumnDef> column =
+            ColumnFromDeclaredType(name, QString::fromUtf8(sqlite3_column_decltype(stmt_, i)));
+        if (!column) {
+            *complete = false;
+            column = zdb::ColumnDef{name, haveRow ? typeOfStoredValue(sqlite3_column_type(stmt_, i))
+                                                  : zdb::FieldType::String};
+        }
+        const char* table = sqlite3_column_table_name(stmt_, i);
+        const char* origin = sqlite3_column_origin_name(stmt_, i);
+        int notNull = 0;
+        if (table && origin)
+            sqlite3_table_column_metadata(handle_, sqlite3_column_database_name(stmt_, i), table, origin, nullptr,
+                                          nullptr, &notNull, nullptr, nullptr);
+        column->required = notNull != 0;
+        columns.append(*column);
+    }
+    return columns;
+}
+
+QVariantList SqliteReadStatement::readRow(const QList<zdb::ColumnDef>& columns) const
+{
+    QVariantList row;
+    row.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        if (sqlite3_column_type(stmt_, i) == SQLITE_NULL) {
+            row.append(QVariant());
+            continue;
+        }
+        switch (columns.at(i).type) {
+        case zdb::FieldType::SmallInt:
+        case zdb::FieldType::Integer:
+            row.append(int(sqlite3_column_int64(stmt_, i)));
+            break;
+        case zdb::FieldType::Float:
+            row.append(sqlite3_column_double(stmt_, i));
+            break;
+        case zdb::FieldType::Blob: {
+            const void* data = sqlite3_column_blob(stmt_, i);
+            row.append(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, i)));
+            break;
+        }
+        case zdb::FieldType::String:
+        case zdb::FieldType::DateTime: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+            const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+            row.append(ToFieldValue(value, columns.at(i).type, columns.at(i).name));
+            break;
+        }
+        }
+    }
+    return row;
+}
+
+zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
+{
+    ResetOnExit reset{stmt_};
+    bindParameters(request);
+    zdb::RowSet result;
+    result.columns = columns_;
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        if (result.columns.isEmpty()) {
+            bool complete = false;
+            result.columns = describeColumns(true, &complete);
+            if (complete)
+                columns_ = result.columns;
+        }
+        result.rows.append(readRow(result.columns));
+    }
+    if (rc == SQLITE_AUTH)
+        throw EDatabaseError(kOnlyOneRead);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineMessage(handle_)));
+    if (result.columns.isEmpty()) {
+        bool complete = false;
+        result.columns = describeColumns(false, &complete);
+        if (complete)
+            columns_ = result.columns;
+    }
+    sizeUndeclaredText(result);
+    return result;
+}
+
+} // namespace znmresce

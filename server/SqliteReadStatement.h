@@ -1,0 +1,37 @@
+#pragma once
+
+// One SELECT prepared on a read-only SQLite handle with the sqlite3 API, so
+// that the columns come with their declared types and NOT NULL marks.
+
+#include "server/SqlBackend.h"
+
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace znmresce {
+
+class SqliteReadStatement : public IReadStatement {
+public:
+    // Throws EDatabaseError when the text does not prepare, holds more than
+    // one statement, or is not a read.
+    SqliteReadStatement(sqlite3* handle, const QString& sql);
+    ~SqliteReadStatement() override;
+    SqliteReadStatement(const SqliteReadStatement&) = delete;
+    SqliteReadStatement& operator=(const SqliteReadStatement&) = delete;
+
+    zdb::RowSet run(const zdb::ProviderRequest& request) override;
+
+private:
+    void bindParameters(const zdb::ProviderRequest& request);
+    QList<zdb::ColumnDef> describeColumns(bool haveRow, bool* complete) const;
+    QVariantList readRow(const QList<zdb::ColumnDef>& columns) const;
+
+    sqlite3* handle_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QStringList parameterNames_;       // by bind index - 1
+    QList<zdb::ColumnDef> columns_;    // kept once every column has a declared type
+};
+
+} // namespace znmresce

@@ -1,0 +1,40 @@
+#include "server/ZNmResceDmr.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "server/NmResceApplier.h"
+#include "server/ProgramPaths.h"
+#include "server/ProviderCatalog.h"
+
+namespace znmresce {
+
+ZNmResceDmr::ZNmResceDmr(std::unique_ptr<ISqlBackend> backend) : backend_(std::move(backend))
+{
+    for (ProviderDefinition& definition : ProviderDefinitions()) {
+        RowApplier applier;
+        if (definition.name == QLatin1String("DtsPNmResce")) {
+            auto nmResce = std::make_shared<NmResceApplier>(*backend_);
+            applier = [nmResce](const QList<zdb::RowChange>& changes) { return nmResce->apply(changes); };
+        }
+        const QString key = definition.name.toUpper();
+        providers_[key] = std::make_unique<QueryProvider>(*backend_, std::move(definition), std::move(applier));
+    }
+}
+
+ZNmResceDmr::~ZNmResceDmr() = default;
+
+zdb::IProvider* ZNmResceDmr::provider(const QString& name)
+{
+    const auto found = providers_.find(name.toUpper());
+    if (found == providers_.end())
+        throw EDatabaseError(QStringLiteral("El servidor no tiene el proveedor %1").arg(name));
+    return found->second.get();
+}
+
+void ZNmResceDmr::invoke(const QString& method, QVariantList& args)
+{
+    if (method.compare(QLatin1String("BuscarPathProgramaArreglo"), Qt::CaseInsensitive) == 0)
+        return BuscarPathProgramaArreglo(backend_->writer(), args);
+    throw Exception(QStringLiteral("El servidor no tiene el método %1").arg(method));
+}
+
+} // namespace znmresce

@@ -1,0 +1,92 @@
+// znmresce-db: makes and maintains database files of the ZNmResce server.
+//   znmresce-db init PATH          new file with the schema
+//   znmresce-db demo PATH          new file with the schema and the demo data
+//   znmresce-db passwd PATH USER   new password of USER, one line on standard input
+// The demo users' password comes from ZELVAR_DEMO_PASSWORD (default "zelvar").
+
+#include "platform/rtl/Exceptions.h"
+#include "server/Database.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int usage()
+{
+    std::fputs("uso: znmresce-db init RUTA | demo RUTA | passwd RUTA USUARIO\n", stderr);
+    return 2;
+}
+
+QString demoPassword()
+{
+    const QString setting = qEnvironmentVariable("ZELVAR_DEMO_PASSWORD");
+    return setting.isEmpty() ? QStringLiteral("zelvar") : setting;
+}
+
+// Keeps the typed password off the screen when standard input is a terminal.
+class EchoOff {
+public:
+    EchoOff()
+    {
+        active_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+        if (!active_)
+            return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fputs("Nueva clave: ", stderr);
+    }
+    ~EchoOff()
+    {
+        if (active_) {
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+            std::fputs("\n", stderr);
+        }
+    }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+QString readPasswordLine()
+{
+    const EchoOff echoOff;
+    QTextStream in(stdin);
+    QString line = in.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+int run(const QStringList& args)
+{
+    if (args.size() == 3 && args[1] == QLatin1String("init")) {
+        znmresce::CreateDatabase(args[2]);
+    } else if (args.size() == 3 && args[1] == QLatin1String("demo")) {
+        znmresce::CreateDatabase(args[2]);
+        znmresce::LoadDemoData(args[2], demoPassword());
+    } else if (args.size() == 4 && args[1] == QLatin1String("passwd")) {
+        znmresce::SetUserPassword(args[2], args[3], readPasswordLine());
+    } else {
+        return usage();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "znmresce-db: %s\n", e.what());
+        return 1;
+    }
+}

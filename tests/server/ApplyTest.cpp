@@ -1,0 +1,160 @@
+#include "server/DateText.h"
+#include "tests/server/ServerFixture.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace servertest {
+namespace {
+
+const QStringList kColumns = {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "FEC_RESE",
+                              "RMT_COCE", "VAL_RESE", "COD_RETI", "FEC_EXPI", "EST_SOLI", "FEC_APRO", "OBS_ERVA",
+                              "CAS_CONT"};
+
+QVariantList newRequest(int company, const QString& withdrawal)
+{
+    return {QStringLiteral("ADMIN"), QDateTime(QDate(2024, 5, 2), QTime(11, 15, 30, 250)), QStringLiteral("A"),
+            company, 5001.0, QStringLiteral("C-1"), QVariant(), 0, 100.0, withdrawal, QVariant(),
+            QStringLiteral("S"), QVariant(), QVariant(), QVariant()};
+}
+
+zdb::RowChange insertOf(const QVariantList& values) { return {zdb::ChangeKind::Insert, kColumns, {}, values}; }
+
+// The current row of the request, as the client holds it after a fetch.
+QVariantList storedRequest(zdb::IAppServer& server, int sequence)
+{
+    const zdb::RowSet rows = server.provider(QStringLiteral("DtsPNmResce"))
+                                 ->fetch({QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE"), {}});
+    for (const QVariantList& row : rows.rows)
+        if (row.at(7).toInt() == sequence)
+            return row;
+    return {};
+}
+
+zdb::RowChange edit(const QVariantList& old, int column, const QVariant& value)
+{
+    QVariantList changed = old;
+    changed[column] = value;
+    return {zdb::ChangeKind::Update, kColumns, old, changed};
+}
+
+QList<zdb::ApplyResult> applyTo(zdb::IAppServer& server, const QList<zdb::RowChange>& changes)
+{
+    return server.provider(QStringLiteral("DtsPNmResce"))->apply(changes);
+}
+
+TEST_F(ServerTest, InsertWithSequenceZeroGetsTheNextNumberOfItsCompany)
+{
+    auto server = login();
+    const QList<zdb::ApplyResult> results =
+        applyTo(*server, {insertOf(newRequest(1, "3")), insertOf(newRequest(1, "3")), insertOf(newRequest(2, "3"))});
+    ASSERT_EQ(results.size(), 3);
+    for (const zdb::ApplyResult& r : results)
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(results[0].assigned.value("RMT_COCE"), QVariant(3));
+    EXPECT_EQ(results[1].assigned.value("RMT_COCE"), QVariant(4));
+    EXPECT_EQ(results[2].assigned.value("RMT_COCE"), QVariant(1));
+
+    const QVariantList stored = storedRequest(*server, 4);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.at(1).toDateTime(), QDateTime(QDate(2024, 5, 2), QTime(11, 15, 30, 250)));
+    EXPECT_FALSE(stored.at(6).isValid());
+    EXPECT_EQ(stored.at(9).toString(), QStringLiteral("3"));
+}
+
+TEST_F(ServerTest, InsertWithAGivenSequenceKeepsItAndRefusesADuplicateKey)
+{
+    auto server = login();
+    QVariantList values = newRequest(1, "4");
+    values[7] = 2;  // the fixture already holds (1, 2, '4')
+    const QString before = snapshot();
+    const QList<zdb::ApplyResult> results = applyTo(*server, {insertOf(values)});
+    EXPECT_FALSE(results.at(0).ok);
+    EXPECT_TRUE(results.at(0).error.contains(QStringLiteral("Ya existe"))) << results.at(0).error.toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    values[7] = 40;
+    const QList<zdb::ApplyResult> kept = applyTo(*server, {insertOf(values)});
+    EXPECT_TRUE(kept.at(0).ok);
+    EXPECT_TRUE(kept.at(0).assigned.isEmpty());
+    EXPECT_FALSE(storedRequest(*server, 40).isEmpty());
+}
+
+TEST_F(ServerTest, UpdateAndDeleteOfARowChangedByAnotherServerAreRefused)
+{
+    auto first = login();
+    auto second = login(QStringLiteral("consulta"), kViewerPassword);
+    const QVariantList seenByBoth = storedRequest(*first, 1);
+    const QVariantList seenWithNulls = storedRequest(*second, 2);
+
+    const zdb::ApplyResult mine = applyTo(*first, {edit(seenByBoth, 8, 999.0)}).at(0);
+    ASSERT_TRUE(mine.ok) << mine.error.toStdString();
+
+    const QString afterFirst = snapshot();
+    const zdb::ApplyResult stale = applyTo(*second, {edit(seenByBoth, 13, QStringLiteral("Otra"))}).at(0);
+    EXPECT_FALSE(stale.ok);
+    EXPECT_TRUE(stale.error.contains(QStringLiteral("otro usuario"))) << stale.error.toStdString();
+    const zdb::ApplyResult staleDelete =
+        applyTo(*second, {{zdb::ChangeKind::Delete, kColumns, seenByBoth, {}}}).at(0);
+    EXPECT_FALSE(staleDelete.ok);
+    EXPECT_EQ(snapshot(), afterFirst);
+    EXPECT_EQ(storedRequest(*second, 1).at(8).toDouble(), 999.0);
+
+    // NULL originals match NULL: the row with empty columns can be edited and deleted.
+    const zdb::ApplyResult nullsMatch = applyTo(*second, {edit(seenWithNulls, 8, 5.0)}).at(0);
+    EXPECT_TRUE(nullsMatch.ok) << nullsMatch.error.toStdString();
+    const QVariantList current = storedRequest(*first, 2);
+    EXPECT_TRUE(applyTo(*first, {{zdb::ChangeKind::Delete, kColumns, current, {}}}).at(0).ok);
+    const zdb::ApplyResult gone = applyTo(*second, {{zdb::ChangeKind::Delete, kColumns, current, {}}}).at(0);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_TRUE(storedRequest(*first, 2).isEmpty());
+}
+
+TEST_F(ServerTest, RefusedRowsChangeNothingAndDoNotStopTheOthers)
+{
+    auto server = login();
+    const QVariantList first = storedRequest(*server, 1);
+    QVariantList unknownColumn = newRequest(1, "3");
+    zdb::RowChange withUnknown = insertOf(unknownColumn);
+    withUnknown.columns[13] = QStringLiteral("OBS_ERVA = 1; DROP TABLE NM_RESCE; --");
+    QVariantList badDate = newRequest(1, "3");
+    badDate[6] = QStringLiteral("no es fecha");
+    // Matches both fixture rows: must not touch either.
+    const zdb::RowChange broad{zdb::ChangeKind::Update, {"COD_EMPR"}, {1}, {2}};
+    QVariantList missingCompany = newRequest(1, "3");
+    missingCompany[3] = QVariant();
+
+    const QString before = snapshot();
+    const QList<zdb::ApplyResult> refused =
+        applyTo(*server, {withUnknown, insertOf(badDate), broad, insertOf(missingCompany)});
+    ASSERT_EQ(refused.size(), 4);
+    for (const zdb::ApplyResult& r : refused) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.assigned.isEmpty());
+    }
+    EXPECT_EQ(snapshot(), before);
+
+    const QList<zdb::ApplyResult> mixed =
+        applyTo(*server, {edit(first, 11, QStringLiteral("A")), broad, insertOf(newRequest(1, "4"))});
+    EXPECT_TRUE(mixed.at(0).ok);
+    EXPECT_FALSE(mixed.at(1).ok);
+    EXPECT_TRUE(mixed.at(2).ok);
+    EXPECT_EQ(storedRequest(*server, 1).at(11).toString(), QStringLiteral("A"));
+    EXPECT_EQ(storedRequest(*server, 2).at(3).toInt(), 1);
+}
+
+TEST_F(ServerTest, OnlyTheRequestProviderTakesChanges)
+{
+    auto server = login();
+    const QString before = snapshot();
+    const zdb::RowChange change{zdb::ChangeKind::Delete, {"COD_EMPR"}, {1}, {}};
+    const QList<zdb::ApplyResult> results = server->provider(QStringLiteral("DtsPMreti"))->apply({change, change});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_FALSE(results.at(0).ok);
+    EXPECT_TRUE(results.at(0).error.contains(QStringLiteral("DtsPMreti")));
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace
+} // namespace servertest

@@ -1,0 +1,145 @@
+#include "platform/rtl/Exceptions.h"
+#include "server/CommaText.h"
+#include "server/Database.h"
+#include "server/PasswordHash.h"
+#include "server/Registration.h"
+#include "tests/server/ServerFixture.h"
+
+#include <QFileInfo>
+
+namespace servertest {
+namespace {
+
+const QString kCodes = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
+
+QVariantList methodArgs(const QString& credentials, const QString& codes = kCodes)
+{
+    return {QVariantList{codes}, credentials, QStringLiteral("X"), QStringLiteral("admin"), QVariant()};
+}
+
+QString refusalOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+TEST_F(ServerTest, LoginChecksUserAndPassword)
+{
+    EXPECT_NE(login(), nullptr);
+    EXPECT_NE(login(QStringLiteral("admin"), kAdminPassword), nullptr) << "user codes ignore letter case";
+    EXPECT_NE(login(QStringLiteral("CONSULTA"), kViewerPassword), nullptr);
+    const QString refused = QStringLiteral("Usuario o contraseña no válidos");
+    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), QStringLiteral("mala")); }), refused);
+    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), QString()); }), refused);
+    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("NADIE"), kAdminPassword); }), refused);
+    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), kViewerPassword); }), refused);
+}
+
+TEST_F(ServerTest, UserWithoutStoredHashCannotLogIn)
+{
+    exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, TIP_USUA) VALUES ('NUEVO', 'U')"));
+    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("NUEVO"), QString()); }), QStringLiteral("Usuario o contraseña no válidos"));
+}
+
+TEST_F(ServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
+{
+    zdb::ServerLogin credentials{QString(), QString(), dir_.filePath(QStringLiteral("falta.db")), QStringLiteral("ADMIN"),
+                                 kAdminPassword};
+    EXPECT_THROW(zdb::ServerRegistry::instance().create(QString(), QString::fromLatin1(znmresce::kServerClassGuid),
+                                                        credentials),
+                 EDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(credentials.location));
+}
+
+TEST_F(ServerTest, RegistrationIsFoundByProgIdOrGuidAndRepeatable)
+{
+    znmresce::RegisterServerClass();
+    EXPECT_TRUE(zdb::ServerRegistry::instance().isRegistered(QStringLiteral("znmresce.znmrescedmr")));
+    EXPECT_TRUE(zdb::ServerRegistry::instance().isRegistered(QStringLiteral("{8546bbae-fc5f-4c4a-afe9-f6f125b419dd}")));
+}
+
+TEST_F(ServerTest, DummyHashCostsTheSameAsAStoredOne)
+{
+    // Same algorithm and limits: everything up to the salt agrees.
+    const QByteArray stored = znmresce::HashPassword(QStringLiteral("x"));
+    const QByteArray dummy = znmresce::DummyPasswordHash();
+    EXPECT_EQ(stored.left(stored.lastIndexOf('$', stored.lastIndexOf('$') - 1)),
+              dummy.left(dummy.lastIndexOf('$', dummy.lastIndexOf('$') - 1)));
+    EXPECT_TRUE(znmresce::VerifyPassword(stored, QStringLiteral("x")));
+    EXPECT_FALSE(znmresce::VerifyPassword(stored, QStringLiteral("y")));
+}
+
+TEST_F(ServerTest, ProgramPathsAnswerInTheOrderAskedWithStoredUser)
+{
+    auto server = login();
+    QVariantList args = methodArgs(QStringLiteral("admin ") + kAdminPassword + QStringLiteral(" 1U"));
+    server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), args);
+
+    ASSERT_EQ(args.size(), 5);
+    ASSERT_EQ(args[4].typeId(), QMetaType::QVariantList);
+    const QVariantList answer = args[4].toList();
+    ASSERT_EQ(answer.size(), 1);
+    EXPECT_EQ(answer.at(0).toString(),
+              QStringLiteral("C:\\Zelvar\\nm\\ZNmContr.exe,C:\\Zelvar\\nm\\ZNmMreti.exe,"
+                             "\"C:\\Archivos de Programa\\ZBiEmple.exe\""));
+    EXPECT_EQ(args[2].toString(), QStringLiteral("A")) << "the stored user type";
+    EXPECT_EQ(args[3].toString(), QStringLiteral("ADMIN")) << "the stored user code";
+
+    QVariantList reversed = methodArgs(QStringLiteral("Consulta ") + kViewerPassword + QStringLiteral(" 2A"),
+                                       QStringLiteral("\"ZBiEmple\", \"znmcontr\""));
+    server->invoke(QStringLiteral("buscarpathprogramaarreglo"), reversed);
+    EXPECT_EQ(znmresce::ParseCommaText(reversed[4].toList().at(0).toString()),
+              QStringList({"C:\\Archivos de Programa\\ZBiEmple.exe", "C:\\Zelvar\\nm\\ZNmContr.exe"}));
+    EXPECT_EQ(reversed[2].toString(), QStringLiteral("U"));
+    EXPECT_EQ(reversed[3].toString(), QStringLiteral("Consulta"));
+}
+
+TEST_F(ServerTest, CredentialsMayHoldAnEmptyPasswordOrOneWithBlanks)
+{
+    auto server = login();
+    znmresce::SetUserPassword(path_, QStringLiteral("CONSULTA"), QString());
+    QVariantList empty = methodArgs(QStringLiteral("CONSULTA  1U"));
+    server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), empty);
+    EXPECT_EQ(empty[3].toString(), QStringLiteral("Consulta"));
+
+    QVariantList blanks = methodArgs(QStringLiteral("ADMIN ") + kAdminPassword + QStringLiteral(" 1"));
+    server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), blanks);
+    EXPECT_EQ(blanks[2].toString(), QStringLiteral("A"));
+}
+
+TEST_F(ServerTest, WrongCredentialsOrUnknownCodesRaiseAndLeaveTheAnswerEmpty)
+{
+    auto server = login();
+    struct Case {
+        const char* what;
+        QString credentials;
+        QString codes;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"wrong password", QStringLiteral("ADMIN mala 1A"), kCodes, QStringLiteral("Usuario o contraseña no válidos")},
+        {"unknown user", QStringLiteral("NADIE x 1A"), kCodes, QStringLiteral("Usuario o contraseña no válidos")},
+        {"no blanks", QStringLiteral("ADMIN"), kCodes, QStringLiteral("Usuario o contraseña no válidos")},
+        {"unknown code", QStringLiteral("ADMIN ") + kAdminPassword + QStringLiteral(" 1A"),
+         QStringLiteral("\"ZNmContr\", \"ZNoExiste\""), QStringLiteral("Programa no registrado: ZNoExiste")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantList args = methodArgs(c.credentials, c.codes);
+        EXPECT_EQ(refusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), args); }), c.message);
+        EXPECT_FALSE(args[4].isValid());
+        EXPECT_EQ(args[2].toString(), QStringLiteral("X"));
+    }
+    QVariantList three = {QVariantList{kCodes}, QStringLiteral("a b c"), QString()};
+    EXPECT_TRUE(refusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), three); }).contains("5"));
+    QVariantList none;
+    EXPECT_TRUE(refusalOf([&] { server->invoke(QStringLiteral("MetodoInexistente"), none); })
+                    .contains(QStringLiteral("MetodoInexistente")));
+}
+
+} // namespace
+} // namespace servertest

@@ -1,0 +1,98 @@
+#include "server/ColumnTypes.h"
+#include "server/CommaText.h"
+#include "server/Credentials.h"
+#include "server/DateText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using znmresce::ParseCommaText;
+using znmresce::ToCommaText;
+
+TEST(CommaText, ReadsAsTheSuitesStringLists)
+{
+    struct Case {
+        QString text;
+        QStringList items;
+    };
+    const QList<Case> cases = {
+        {"\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"", {"ZNmContr", "ZNmMreti", "ZBiEmple"}},
+        {",,", {"", "", ""}},
+        {"", {}},
+        {"  a b,c", {"a", "b", "c"}},
+        {"\"C:\\Program Files\\x.exe\",y", {"C:\\Program Files\\x.exe", "y"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"a,", {"a", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseCommaText(c.text), c.items) << c.text.toStdString();
+}
+
+TEST(CommaText, WritesWhatItReadsBack)
+{
+    const QStringList items = {"C:\\a\\b.exe", "C:\\Archivos de Programa\\c.exe", "", "q\"uote", "x,y"};
+    EXPECT_EQ(ToCommaText(items),
+              QStringLiteral("C:\\a\\b.exe,\"C:\\Archivos de Programa\\c.exe\",\"\",\"q\"\"uote\",\"x,y\""));
+    EXPECT_EQ(ParseCommaText(ToCommaText(items)), items);
+}
+
+TEST(Credentials, SplitFromBothEnds)
+{
+    struct Case {
+        QString text;
+        QString user, password, company, type;
+    };
+    const QList<Case> cases = {
+        {"ADMIN clave 12A", "ADMIN", "clave", "12", "A"},
+        {"ADMIN  7U", "ADMIN", "", "7", "U"},
+        {"ADMIN una clave larga 3", "ADMIN", "una clave larga", "3", ""},
+        {"ADMIN x ", "ADMIN", "x", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = znmresce::ParseCredentials(c.text);
+        ASSERT_TRUE(parsed) << c.text.toStdString();
+        EXPECT_EQ(parsed->user, c.user);
+        EXPECT_EQ(parsed->password, c.password);
+        EXPECT_EQ(parsed->company, c.company);
+        EXPECT_EQ(parsed->userType, c.type);
+    }
+    EXPECT_FALSE(znmresce::ParseCredentials(QStringLiteral("ADMIN")));
+    EXPECT_FALSE(znmresce::ParseCredentials(QStringLiteral("ADMIN 1A")));
+}
+
+TEST(DeclaredTypes, GiveColumnDefinitions)
+{
+    struct Case {
+        const char* declared;
+        zdb::FieldType type;
+        int size;
+        bool fixed;
+    };
+    const QList<Case> cases = {
+        {"VARCHAR(25)", zdb::FieldType::String, 25, false}, {"CHAR(1)", zdb::FieldType::String, 1, true},
+        {"char(120)", zdb::FieldType::String, 120, true},   {"SMALLINT", zdb::FieldType::SmallInt, 0, false},
+        {"INTEGER", zdb::FieldType::Integer, 0, false},     {"DOUBLE PRECISION", zdb::FieldType::Float, 0, false},
+        {"DOUBLE", zdb::FieldType::Float, 0, false},        {"TIMESTAMP", zdb::FieldType::DateTime, 0, false},
+        {"BLOB", zdb::FieldType::Blob, 0, false},
+    };
+    for (const Case& c : cases) {
+        const auto column = znmresce::ColumnFromDeclaredType(QStringLiteral("X"), QString::fromLatin1(c.declared));
+        ASSERT_TRUE(column) << c.declared;
+        EXPECT_EQ(column->type, c.type) << c.declared;
+        EXPECT_EQ(column->size, c.size) << c.declared;
+        EXPECT_EQ(column->fixedChar, c.fixed) << c.declared;
+    }
+    EXPECT_FALSE(znmresce::ColumnFromDeclaredType(QStringLiteral("X"), QString()));
+}
+
+TEST(DateText, RoundTripsAndRefusesGarbage)
+{
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 7));
+    EXPECT_EQ(znmresce::ToDateText(moment), QStringLiteral("2024-02-29 23:59:58.007"));
+    EXPECT_EQ(znmresce::FromDateText(znmresce::ToDateText(moment)), moment);
+    EXPECT_EQ(znmresce::FromDateText(QStringLiteral("2024-02-29")), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_FALSE(znmresce::FromDateText(QStringLiteral("29/02/2024")).isValid());
+}
+
+} // namespace
