@@ -17,6 +17,8 @@ QList<ProviderDefinition> ProviderDefinitions()
                         " WHERE cod_empr = :P_COD_EMPR AND cod_empl = :P_COD_EMPL AND nro_cont = :P_NRO_CONT")},
         {QStringLiteral("DtsPGnEmpre"),
          QStringLiteral("SELECT COD_EMPR, NOM_EMPR, NIT_EMPR, BMP_REPO FROM GN_EMPRE WHERE COD_EMPR = :COD_EMPR")},
+        // The companies a user may choose among on the master form.
+        {QStringLiteral("DtsPGnEmpresas"), QStringLiteral("SELECT COD_EMPR, NOM_EMPR FROM GN_EMPRE ORDER BY COD_EMPR")},
         {QStringLiteral("DtsPGnDigif"), QStringLiteral("SELECT VAL_VARI FROM GN_DIGIF WHERE COD_VARI = :COD_VARI")},
         {QStringLiteral("DtsPGnUsuari"),
          QStringLiteral("SELECT COD_EMPL FROM GN_USUAR WHERE UPPER(COD_USUA) = UPPER(:P_COD_USUA)")},

@@ -4,6 +4,7 @@
 #include "server/NmResceApplier.h"
 #include "server/ProgramPaths.h"
 #include "server/ProviderCatalog.h"
+#include "server/RecordNotes.h"
 
 namespace znmresce {
 
@@ -32,8 +33,13 @@ zdb::IProvider* ZNmResceDmr::provider(const QString& name)
 
 void ZNmResceDmr::invoke(const QString& method, QVariantList& args)
 {
-    if (method.compare(QLatin1String("BuscarPathProgramaArreglo"), Qt::CaseInsensitive) == 0)
+    auto is = [&method](const char* name) { return method.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("BuscarPathProgramaArreglo"))
         return BuscarPathProgramaArreglo(backend_->writer(), args);
+    if (is("LeerNota"))
+        return LeerNota(*backend_, args);
+    if (is("GuardarNota"))
+        return GuardarNota(*backend_, args);
     throw Exception(QStringLiteral("El servidor no tiene el método %1").arg(method));
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+// The server methods behind the suite's notes window: one note per form and
+// key value (table GN_NOTAS).
+
+#include "server/SqlBackend.h"
+
+#include <QVariantList>
+
+namespace znmresce {
+
+// args: [0] form, [1] key value, [2] the note (written: empty when none).
+void LeerNota(ISqlBackend& backend, QVariantList& args);
+// args: [0] form, [1] key value, [2] the note to keep.
+void GuardarNota(ISqlBackend& backend, QVariantList& args);
+
+} // namespace znmresce
