@@ -1,0 +1,271 @@
+// Field binding, field reads and writes, row access and Locate of TDataSet.
+
+#include "platform/db/DataSet.h"
+
+#include "platform/db/FieldValues.h"
+
+namespace {
+const QVariant kNull;
+}
+
+void TDataSet::AttachField(TField* field)
+{
+    fields_.append(field);
+    field->dataSet_ = this;
+    field->slot_ = -1;
+}
+
+void TDataSet::DetachField(TField* field)
+{
+    fields_.removeAll(field);
+    ownFields_.removeAll(field);
+    field->dataSet_ = nullptr;
+    field->slot_ = -1;
+}
+
+void TDataSet::DestroyOwnFields()
+{
+    const QList<TField*> own = ownFields_;
+    ownFields_.clear();
+    for (TField* f : own) {
+        fields_.removeAll(f);
+        f->dataSet_ = nullptr;
+        delete f;
+    }
+}
+
+void TDataSet::BindFields(const QList<zdb::ColumnDef>& columns)
+{
+    if (fields_.isEmpty()) {
+        for (const zdb::ColumnDef& c : columns) {
+            TField* f = CreateField(this, c.type);
+            f->SetFieldName(c.name);
+            if (c.type == zdb::FieldType::String || c.size > 0)
+                f->SetSize(c.size);
+            f->SetRequired(c.required);
+            f->SetFixedChar(c.fixedChar);
+            AttachField(f);
+            ownFields_.append(f);
+        }
+    }
+    columnCount_ = static_cast<int>(columns.size());
+    calcCount_ = 0;
+    for (TField* f : fields_) {
+        if (f->IsCalculated()) {
+            f->slot_ = calcCount_++;
+            continue;
+        }
+        f->slot_ = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).name.compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                f->slot_ = i;
+                break;
+            }
+        if (f->slot_ < 0)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
+    }
+    for (const TIndexDef& index : indexes_)
+        FieldList(index.Fields.join(u';'));
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (TField* f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& name) const
+{
+    TField* f = FindField(name);
+    if (!f)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return f;
+}
+
+QList<TField*> TDataSet::FieldList(const QString& names) const
+{
+    QList<TField*> out;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            out.append(FieldByName(name));
+    }
+    return out;
+}
+
+QStringList TDataSet::DataFieldNames() const
+{
+    QStringList names;
+    for (const TField* f : fields_)
+        if (!f->IsCalculated())
+            names.append(f->FieldName());
+    return names;
+}
+
+const QVariant* TDataSet::SlotOf(const zdb::Record& record, const TField* field) const
+{
+    const QVariantList& list = field->IsCalculated() ? record.calc : record.data;
+    return field->slot_ >= 0 && field->slot_ < list.size() ? &list.at(field->slot_) : nullptr;
+}
+
+QVariant& TDataSet::SlotOf(zdb::Record& record, const TField* field) const
+{
+    QVariantList& list = field->IsCalculated() ? record.calc : record.data;
+    const int needed = field->IsCalculated() ? calcCount_ : columnCount_;
+    if (list.size() < needed)
+        list.resize(needed);
+    return list[field->slot_];
+}
+
+const zdb::Record* TDataSet::CurrentRecord() const
+{
+    switch (state_) {
+    case TDataSetState::Inactive: return nullptr;
+    case TDataSetState::CalcFields: return calcTarget_;
+    case TDataSetState::Edit:
+    case TDataSetState::Insert: return &editBuffer_;
+    case TDataSetState::Browse: return cur_ >= 0 ? &store_.visibleRow(cur_) : nullptr;
+    }
+    return nullptr;
+}
+
+QVariant TDataSet::ReadField(const TField* field) const
+{
+    if (field->slot_ < 0)
+        return QVariant();
+    const zdb::Record* record = CurrentRecord();
+    if (!record)
+        return QVariant();
+    const QVariant* v = SlotOf(*record, field);
+    return v ? *v : QVariant();
+}
+
+void TDataSet::WriteField(TField* field, const QVariant& value)
+{
+    CheckActive();
+    if (state_ == TDataSetState::Browse)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (state_ == TDataSetState::CalcFields) {
+        if (!field->IsCalculated())
+            throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+        SlotOf(*calcTarget_, field) = field->Coerce(value);
+        return;
+    }
+    const QVariant stored = field->Coerce(value);
+    if (field->OnValidate) {
+        field->pending_ = stored;
+        try {
+            field->OnValidate(field);
+        } catch (...) {
+            field->pending_.reset();
+            throw;
+        }
+        field->pending_.reset();
+        if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+            throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    }
+    SlotOf(editBuffer_, field) = stored;
+    if (!field->IsCalculated()) {
+        modified_ = true;
+        RecalculateEditBuffer();
+    }
+    if (field->OnChange)
+        field->OnChange(field);
+    Notify(DataEvent::RecordChanged, field);
+}
+
+QVariant TDataSet::RowValue(int recNo0, const TField* field) const
+{
+    if (!Active() || !field || field->dataSet_ != this || field->slot_ < 0 || recNo0 < 0)
+        return QVariant();
+    int pos = recNo0;
+    if (state_ == TDataSetState::Insert) {
+        if (recNo0 == insertPos_)
+            return *SlotOf(editBuffer_, field);
+        if (recNo0 > insertPos_)
+            --pos;
+    } else if (state_ == TDataSetState::Edit && recNo0 == cur_) {
+        const QVariant* v = SlotOf(editBuffer_, field);
+        return v ? *v : QVariant();
+    }
+    if (pos >= store_.visibleCount())
+        return QVariant();
+    const QVariant* v = SlotOf(store_.visibleRow(pos), field);
+    return v ? *v : QVariant();
+}
+
+// --- Locate ----------------------------------------------------------------
+
+namespace {
+
+bool KeyMatches(const TDataSet::LocateKey& key, const QVariant& value, TLocateOptions options)
+{
+    if (key.value.isNull())
+        return value.isNull();
+    if (value.isNull())
+        return false;
+    if (key.text) {
+        if (value.typeId() != QMetaType::QString)
+            return false;
+        const QString& s = *static_cast<const QString*>(value.constData());
+        const QString& k = *static_cast<const QString*>(key.value.constData());
+        const Qt::CaseSensitivity cs =
+            options.testFlag(TLocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return options.testFlag(TLocateOption::PartialKey) ? s.startsWith(k, cs) : s.compare(k, cs) == 0;
+    }
+    return zdb::CompareValues(value, key.value) == 0;
+}
+
+} // namespace
+
+bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const QList<TField*> fields = FieldList(keyFields);
+    if (fields.isEmpty())
+        throw EDatabaseError(QStringLiteral("No key fields given"));
+    QVariantList values;
+    if (keyValues.typeId() == QMetaType::QVariantList)
+        values = keyValues.toList();
+    else
+        values.append(keyValues);
+    if (values.size() != fields.size())
+        throw EDatabaseError(QStringLiteral("%1 key values given for %2 key fields").arg(values.size()).arg(fields.size()));
+
+    QList<TDataSet::LocateKey> keys;
+    for (int i = 0; i < fields.size(); ++i) {
+        const TField* f = fields.at(i);
+        const bool text = f->DataType() == zdb::FieldType::String;
+        const QVariant& raw = values.at(i);
+        QVariant v = text ? (raw.isNull() ? QVariant() : QVariant(zdb::ValueText(raw))) : zdb::ToFieldValue(raw, f->DataType());
+        keys.append(LocateKey{f, text, v});
+    }
+
+    const int found = FindRecord(keys, options);
+    if (found < 0)
+        return false;
+    ScrollTo(found);
+    bof_ = eof_ = false;
+    return true;
+}
+
+int TDataSet::FindRecord(const QList<LocateKey>& keys, TLocateOptions options) const
+{
+    for (int pos = 0; pos < store_.visibleCount(); ++pos) {
+        const zdb::Record& record = store_.visibleRow(pos);
+        bool all = true;
+        for (const LocateKey& key : keys) {
+            const QVariant* v = SlotOf(record, key.field);
+            if (!KeyMatches(key, v ? *v : kNull, options)) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return pos;
+    }
+    return -1;
+}

@@ -1,0 +1,207 @@
+#include "platform/db/FieldValues.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace zdb {
+
+namespace {
+
+const QDate kDateEpoch(1899, 12, 30);
+
+bool IsBlank(const QString& text) { return Trim(text).isEmpty(); }
+
+QString InvalidInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+
+int32_t ToInt32(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return value.toInt();
+    case QMetaType::QString:
+        return StrToInt(value.toString());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = std::round(value.toDouble());
+        if (!std::isfinite(d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+            throw EConvertError(InvalidInteger(FloatText(value.toDouble())));
+        return static_cast<int32_t>(d);
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        throw EConvertError(InvalidInteger(ValueText(value)));
+    default:
+        break;
+    }
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        throw EConvertError(InvalidInteger(value.toString()));
+    return static_cast<int32_t>(n);
+}
+
+double ToDouble(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return TextToFloat(value.toString());
+    case QMetaType::QDateTime:
+        return DateTimeToDays(value.toDateTime());
+    case QMetaType::QDate:
+        return DateTimeToDays(QDateTime(value.toDate(), QTime(0, 0)));
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+    return d;
+}
+
+QDateTime ToDateTime(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QString: {
+        const QString text = Trim(value.toString());
+        QDateTime dt;
+        if (TryStrToDateTime(text, FormatSettings().ShortDateFormat, dt))
+            return dt;
+        dt = QDateTime::fromString(text, Qt::ISODate);
+        if (dt.isValid())
+            return dt;
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+    }
+    default:
+        return DaysToDateTime(ToDouble(value));
+    }
+}
+
+} // namespace
+
+QMetaType::Type StoredType(FieldType type)
+{
+    switch (type) {
+    case FieldType::String: return QMetaType::QString;
+    case FieldType::SmallInt:
+    case FieldType::Integer: return QMetaType::Int;
+    case FieldType::Float: return QMetaType::Double;
+    case FieldType::DateTime: return QMetaType::QDateTime;
+    case FieldType::Blob: return QMetaType::QByteArray;
+    }
+    return QMetaType::QString;
+}
+
+QVariant ToFieldValue(const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.typeId() == StoredType(type))
+        return value;
+    if (type == FieldType::String)
+        return ValueText(value);
+    if (type == FieldType::Blob)
+        return value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+    if (value.typeId() == QMetaType::QString && IsBlank(value.toString()))
+        return QVariant();
+    switch (type) {
+    case FieldType::SmallInt: {
+        const int32_t n = ToInt32(value);
+        if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
+            throw EConvertError(QStringLiteral("%1 is not a valid value for a 16-bit integer").arg(n));
+        return QVariant(static_cast<int>(n));
+    }
+    case FieldType::Integer: return QVariant(static_cast<int>(ToInt32(value)));
+    case FieldType::Float: return QVariant(ToDouble(value));
+    case FieldType::DateTime: return QVariant(ToDateTime(value));
+    default: return value;
+    }
+}
+
+QString ValueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: return QString();
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return FloatText(value.toDouble());
+    case QMetaType::QDateTime: return DateTimeToStr(value.toDateTime());
+    case QMetaType::QDate: return DateToStr(value.toDate());
+    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
+    default: return value.toString();
+    }
+}
+
+int32_t ValueInteger(const QVariant& value) { return value.isNull() ? 0 : ToInt32(value); }
+
+double ValueFloat(const QVariant& value) { return value.isNull() ? 0.0 : ToDouble(value); }
+
+QDateTime ValueDateTime(const QVariant& value) { return value.isNull() ? QDateTime() : ToDateTime(value); }
+
+QString FloatText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    const QChar sep = FormatSettings().DecimalSeparator;
+    if (sep != u'.')
+        text.replace(u'.', sep);
+    return text;
+}
+
+double TextToFloat(const QString& text)
+{
+    QString t = Trim(text);
+    const QChar sep = FormatSettings().DecimalSeparator;
+    if (sep != u'.')
+        t.replace(sep, u'.');
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return d;
+}
+
+double DateTimeToDays(const QDateTime& value)
+{
+    const qint64 days = kDateEpoch.daysTo(value.date());
+    return static_cast<double>(days) + value.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime DaysToDateTime(double days)
+{
+    const double whole = std::floor(days);
+    const int msecs = static_cast<int>(std::llround((days - whole) * 86400000.0));
+    return QDateTime(kDateEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);
+}
+
+int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return QString::compare(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()),
+                                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    if (order == QPartialOrdering::Equivalent)
+        return 0;
+    return QString::compare(ValueText(a), ValueText(b));
+}
+
+} // namespace zdb

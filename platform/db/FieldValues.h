@@ -1,0 +1,43 @@
+#pragma once
+
+// Values as fields hold them: one stored form per field type (QString, int,
+// double, QDateTime, QByteArray), NULL as an invalid QVariant.
+
+#include "platform/db/Provider.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace zdb {
+
+QMetaType::Type StoredType(FieldType type);
+
+// True when `value` is already in the stored form of `type` (or NULL).
+inline bool IsStoredForm(const QVariant& value, QMetaType::Type stored)
+{
+    const int id = value.typeId();
+    return id == stored || id == QMetaType::UnknownType;
+}
+
+// Converts to the stored form of `type`. Empty or blank text is NULL for the
+// non-text types. Throws EConvertError when the value does not convert.
+QVariant ToFieldValue(const QVariant& value, FieldType type);
+
+// Reading a stored value in another form; NULL gives "", 0, 0.0 or an invalid date.
+QString ValueText(const QVariant& value);
+int32_t ValueInteger(const QVariant& value);
+double ValueFloat(const QVariant& value);
+QDateTime ValueDateTime(const QVariant& value);
+
+// Text forms of numbers and dates the way the runtime writes and reads them.
+QString FloatText(double value);
+double TextToFloat(const QString& text);   // EConvertError "'x' is not a valid floating point value"
+double DateTimeToDays(const QDateTime& value);
+QDateTime DaysToDateTime(double days);
+
+// Orders two stored values of one type; NULL sorts first and equals NULL.
+int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
+
+} // namespace zdb

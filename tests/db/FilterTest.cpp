@@ -1,0 +1,131 @@
+#include "tests/db/DbFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+struct FilterCase {
+    const char* expression;
+    QList<int> visible;   // RMT_COCE of the rows that show
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.expression; }
+
+class Filters : public ::testing::TestWithParam<FilterCase> {};
+
+QList<int> VisibleKeys(TDataSet& ds)
+{
+    QList<int> keys;
+    const TField* key = ds.FieldByName("RMT_COCE");
+    for (int i = 0; i < ds.RecordCount(); ++i)
+        keys.append(ds.RowValue(i, key).toInt());
+    return keys;
+}
+
+TEST_P(Filters, HideRowsFailingTheExpression)
+{
+    const FilterCase& c = GetParam();
+    ClientFixture f;
+    f.dataSet.SetFilter(QString::fromUtf8(c.expression));
+    f.dataSet.SetFiltered(true);
+    f.dataSet.Open();
+    EXPECT_EQ(VisibleKeys(f.dataSet), c.visible) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataSet, Filters,
+    ::testing::Values(FilterCase{"COD_EMPR > 0", {1, 2, 4}},
+                      FilterCase{"cod_empr > 0", {1, 2, 4}},
+                      FilterCase{"COD_EMPR = 7", {1, 2}},
+                      FilterCase{"COD_EMPR <> 7", {3, 4}},
+                      FilterCase{"COD_EMPR >= 7 AND RMT_COCE <= 2", {1, 2}},
+                      FilterCase{"RMT_COCE < 2 OR RMT_COCE > 3", {1, 4}},
+                      FilterCase{"NOT (COD_EMPR = 7)", {3, 4}},
+                      FilterCase{"NOT COD_EMPR = 7 AND RMT_COCE = 4", {4}},
+                      FilterCase{"(RMT_COCE = 1 OR RMT_COCE = 3) AND COD_EMPR > 0", {1}},
+                      FilterCase{"RMT_COCE = 1 OR RMT_COCE = 3 AND COD_EMPR > 0", {1}},
+                      FilterCase{"COD_RETI = 'R2'", {2}},
+                      FilterCase{"COD_RETI >= 'R2'", {2, 3, 4}},
+                      FilterCase{"NOM_EMPL = 'andrés'", {2}},
+                      FilterCase{"NOM_EMPL = 'Andrés'", {}},
+                      FilterCase{"VAL_RESE IS NULL", {3}},
+                      FilterCase{"VAL_RESE is not null", {1, 2, 4}},
+                      FilterCase{"VAL_RESE > 15", {2, 4}},
+                      FilterCase{"VAL_RESE > 10.75", {2, 4}},
+                      FilterCase{"VAL_RESE <= 1.05e1", {1}},
+                      FilterCase{"VAL_RESE <> 20", {1, 4}},
+                      FilterCase{"COD_EMPR > -1", {1, 2, 3, 4}},
+                      FilterCase{"0 < COD_EMPR", {1, 2, 4}},
+                      FilterCase{"[COD_EMPR] = 8", {4}},
+                      FilterCase{"RMT_COCE = '2'", {2}},
+                      FilterCase{"COD_RETI = 9", {}},
+                      FilterCase{"NOM_EMPL = 'O''Hara'", {}},
+                      FilterCase{"RMT_COCE > COD_EMPR", {3}},
+                      FilterCase{"", {1, 2, 3, 4}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return "case" + std::to_string(info.index); });
+
+class MalformedFilters : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MalformedFilters, RaiseAClearErrorAtOpen)
+{
+    ClientFixture f;
+    f.dataSet.SetFilter(QString::fromUtf8(GetParam()));
+    f.dataSet.SetFiltered(true);
+    try {
+        f.dataSet.Open();
+        FAIL() << "accepted: " << GetParam();
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+    EXPECT_FALSE(f.dataSet.Active());
+    f.dataSet.SetFiltered(false);
+    f.dataSet.Open();
+    EXPECT_EQ(f.dataSet.RecordCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, MalformedFilters,
+                         ::testing::Values("COD_EMPR >", "COD_EMPR > 0 AND", "(COD_EMPR > 0", "COD_EMPR > 0)",
+                                           "COD_EMPR 0", "COD_EMPR > 'abc'", "NOPE = 1", "COD_RETI = 'R2",
+                                           "COD_EMPR IS 0", "VAL_RESE IS NOT", "1 = 1", "COD_EMPR # 2",
+                                           "COD_EMPR > 0 OR OR RMT_COCE > 0", "AND", "[] = 1", "NOT", "()",
+                                           "COD_EMPR >= 1.2.3"));
+
+TEST(FilterSwitching, ChangingTheFilterOnAnOpenDataSetRefiltersFromTheFirstRow)
+{
+    ClientFixture f;
+    f.dataSet.Open();
+    f.dataSet.Last();
+    int scrolls = 0;
+    f.dataSet.AfterScroll = [&](TDataSet*) { ++scrolls; };
+    f.dataSet.SetFilter("COD_EMPR = 7");
+    EXPECT_EQ(f.dataSet.RecordCount(), 4);   // not yet filtered
+    f.dataSet.SetFiltered(true);
+    EXPECT_EQ(VisibleKeys(f.dataSet), (QList<int>{1, 2}));
+    EXPECT_EQ(f.dataSet.RecNo(), 1);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_THROW(f.dataSet.SetFilter("COD_EMPR = "), EDatabaseError);
+    EXPECT_EQ(f.dataSet.Filter(), "COD_EMPR = 7");
+    EXPECT_EQ(VisibleKeys(f.dataSet), (QList<int>{1, 2}));
+    f.dataSet.SetFilter("COD_EMPR = 8");
+    EXPECT_EQ(VisibleKeys(f.dataSet), (QList<int>{4}));
+}
+
+TEST(FilterSwitching, APostedRowFailingTheFilterIsHidden)
+{
+    ClientFixture f;
+    f.dataSet.SetFilter("COD_EMPR > 0");
+    f.dataSet.SetFiltered(true);
+    f.dataSet.Open();
+    f.dataSet.Edit();
+    f.dataSet.FieldByName("COD_EMPR")->SetAsInteger(0);
+    f.dataSet.Post();
+    EXPECT_EQ(VisibleKeys(f.dataSet), (QList<int>{2, 4}));
+    EXPECT_EQ(f.dataSet.FieldByName("RMT_COCE")->AsInteger(), 2);
+    f.dataSet.SetFiltered(false);
+    EXPECT_EQ(VisibleKeys(f.dataSet), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.dataSet.FieldByName("COD_EMPR")->AsInteger(), 0);
+}
+
+} // namespace
