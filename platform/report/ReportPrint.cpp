@@ -1,0 +1,57 @@
+#include "platform/report/ReportPrint.h"
+
+#include "platform/report/ReportPainter.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+void SetPaper(QPrinter& printer, const TPreparedPage& page)
+{
+    printer.setPageLayout(QPageLayout(QPageSize(page.Size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
+}
+
+} // namespace
+
+void PrintPages(const std::vector<TPreparedPage>& pages, QPrinter& printer)
+{
+    if (pages.empty())
+        return;
+    const int count = static_cast<int>(pages.size());
+    const int first = printer.fromPage() > 0 ? qBound(1, printer.fromPage(), count) : 1;
+    const int last = printer.toPage() > 0 ? qBound(first, printer.toPage(), count) : count;
+    printer.setFullPage(true);
+    SetPaper(printer, pages[first - 1]);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("Cannot start printing on \"%1\"").arg(printer.printerName()));
+    ScalePainterToMillimetres(painter, printer);
+    for (int number = first; number <= last; ++number) {
+        if (number > first) {
+            SetPaper(printer, pages[number - 1]);
+            printer.newPage();
+        }
+        PaintPreparedPage(pages[number - 1], painter);
+    }
+    painter.end();
+}
+
+bool PrintPagesWithDialog(const std::vector<TPreparedPage>& pages, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, qMax(1, static_cast<int>(pages.size())));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer.printRange() != QPrinter::PageRange)
+        printer.setFromTo(0, 0);
+    PrintPages(pages, printer);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Every text line of a prepared page, in painting order.
+QStringList PageTexts(const TPreparedPage& page);
+QStringList AllTexts(const std::vector<TPreparedPage>& pages);
+// The text box whose first line is `firstLine`; fails the test when missing.
+const TTextBox* FindTextBox(const TPreparedPage& page, const QString& firstLine);
+
+// Runs a poppler tool without a shell; returns its standard output, fails the test on error.
+QString RunTool(const QString& program, const QStringList& arguments);
+// Where tests write their files: the build tree when ctest runs them.
+QString OutputPath(const QString& fileName);

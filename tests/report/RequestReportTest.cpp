@@ -1,0 +1,241 @@
+#include "platform/report/Report.h"
+#include "platform/rtl/FormatSettings.h"
+#include "tests/report/MemoryDataset.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kRequestFields = {
+    "ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "FEC_RESE", "RMT_COCE", "VAL_RESE",
+    "COD_RETI", "FEC_EXPI", "EST_SOLI", "FEC_APRO", "OBS_ERVA", "DtfNmEmpleado", "DtfApEmpleado", "DtfCodInterno",
+    "DtfNmRetiro", "CAS_CONT"};
+
+QVariantList Request(int employee, int contract, const QString& names, const QString& surnames, int sequence,
+                     const QDate& reserved, double value, const QVariant& approved, const QString& reason)
+{
+    return {QStringLiteral("ADMIN"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)), QStringLiteral("A"), 1, employee,
+            contract, QDateTime(reserved, QTime(0, 0)), sequence, value, QStringLiteral("R%1").arg(sequence),
+            QDateTime(reserved.addYears(1), QTime(0, 0)), QStringLiteral("P"), approved, QString(), names, surnames,
+            QStringLiteral("E-%1").arg(employee), reason, QStringLiteral("N")};
+}
+
+QByteArray LogoBmp()
+{
+    QImage logo(160, 100, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(200 + (x * 7 + y * 13) % 56, (x * y) % 60, (x ^ y) % 50));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "BMP");
+    return bytes;
+}
+
+// What the data module's get-value handler answers: exact names only.
+void ModuleGetValue(const QString& name, QVariant& value)
+{
+    if (name == QStringLiteral("gStDateFormat"))
+        value = FormatSettings().ShortDateFormat;
+    if (name == QStringLiteral("gSmCodEmpr"))
+        value = qint32(1);
+    if (name == QStringLiteral("gStCodUsua"))
+        value = QStringLiteral("ADMIN");
+    if (name == QStringLiteral("gStNomProg"))
+        value = QStringLiteral("ZNmResce");
+}
+
+class RequestReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        report.LoadFromFile(QStringLiteral(":/reports/NmResceReport.xml"));
+        report.SetDataSet(QStringLiteral("QryNmResce"), &requests);
+        report.SetDataSet(QStringLiteral("QryGnEmpre"), &company);
+        report.OnGetValue = ModuleGetValue;
+        report.SetRunTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    }
+
+    void AddEmployees(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            requests.Append(Request(1000 + i, 1, QStringLiteral("NOMBRE%1").arg(i), QStringLiteral("APELLIDO%1").arg(i), 1,
+                                    QDate(2024, 1, 31), 1000.0 * (i + 1), QVariant(), QStringLiteral("Renuncia")));
+    }
+
+    QString ExportText(const QString& fileName, const QStringList& pageRange = {})
+    {
+        const QString path = OutputPath(fileName);
+        report.ExportToPdf(path);
+        return RunTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + pageRange
+                                                        + QStringList{path, QStringLiteral("-")});
+    }
+
+    TMemoryDataset requests{QStringLiteral("QryNmResce"), kRequestFields};
+    TMemoryDataset company{QStringLiteral("QryGnEmpre"),
+                           {QStringLiteral("COD_EMPR"), QStringLiteral("NOM_EMPR"), QStringLiteral("NIT_EMPR"),
+                            QStringLiteral("BMP_REPO")},
+                           {{1, QStringLiteral("CONSTRUCTORA ANDINA S.A.S."), QStringLiteral("900123456-7"), LogoBmp()}}};
+    TReport report;
+};
+
+bool Matches(const QString& text, const QString& pattern)
+{
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+TEST_F(RequestReport, PdfShowsOneBlockPerEmployeeWithTheFirstRequestsData)
+{
+    requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS"), QStringLiteral("PÉREZ GÓMEZ"), 1,
+                            QDate(2024, 1, 31), 1500000.0, QDateTime(QDate(2024, 2, 5), QTime(0, 0)), QStringLiteral("Renuncia")));
+    requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS"), QStringLiteral("PÉREZ GÓMEZ"), 2,
+                            QDate(2024, 6, 30), 987654.5, QVariant(), QStringLiteral("Despido")));
+    requests.Append(Request(80111222, 1, QStringLiteral("ANA"), QStringLiteral("RUIZ"), 7, QDate(2023, 12, 31), 12.5,
+                            QVariant(), QStringLiteral("Pensión")));
+    const QString text = ExportText(QStringLiteral("request-report.pdf"));
+
+    EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("Información Reserva :")), 2);
+    const QStringList expected = {
+        "Contrato :\\s+3\\n", "Identificación :\\s+71234567", "Nombres :\\s+PÉREZ GÓMEZ JUAN CARLOS",
+        "Código Interno :\\s+E-71234567", "Secuencial :\\s+1\\n", "Fecha Reserva :\\s+31/01/2024",
+        "Valor Reserva :\\s+1500000\\n", "Fecha Aprobación :\\s+05/02/2024", "Fecha Expiración :\\s+31/01/2025",
+        "Código Retiro :\\s+R1\\n", "Nombre Retiro :\\s+Renuncia", "Nombres :\\s+RUIZ ANA", "Valor Reserva :\\s+12.5\\n",
+        "Fecha Aprobación :\\s*\\n", "Nombre Retiro :\\s+Pensión", "Número de Registros de Detalle :\\s+3\\n"};
+    for (const QString& pattern : expected)
+        EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
+    // The second request of the first employee prints nothing of its own.
+    EXPECT_FALSE(text.contains(QStringLiteral("987654")));
+    EXPECT_FALSE(text.contains(QStringLiteral("30/06/2024")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Despido")));
+    EXPECT_LT(text.indexOf(QStringLiteral("PÉREZ GÓMEZ JUAN")), text.indexOf(QStringLiteral("RUIZ ANA")));
+}
+
+TEST_F(RequestReport, EveryPageCarriesTheHeaderAndFooter)
+{
+    AddEmployees(7); // three employee blocks fit on a Letter page
+    const QString path = OutputPath(QStringLiteral("request-report-pages.pdf"));
+    report.ExportToPdf(path);
+    EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = RunTool(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), path, QStringLiteral("-")});
+        const QStringList expected = {
+            "CONSTRUCTORA ANDINA S\\.A\\.S\\.", "Nómina - Reserva de Cesantías", "NIT: 900123456-7",
+            "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
+            "Hora: 14:07:09", "Zelvar: ZNmResce", "Usuario: ADMIN", "Zelvar by Tavrino", "Brenvox"};
+        for (const QString& pattern : expected)
+            EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), page < 3 ? 3 : 1);
+        EXPECT_EQ(text.contains(QStringLiteral("Número de Registros de Detalle")), page == 3);
+        // The footer is the last line of the page, the header the first.
+        EXPECT_TRUE(Matches(text, QStringLiteral("Brenvox\\s*\\f?$")));
+    }
+}
+
+TEST_F(RequestReport, EmptyDatasetPrintsNoBlockAndCountZero)
+{
+    const QString text = ExportText(QStringLiteral("request-report-empty.pdf"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Información Empleado")));
+    EXPECT_TRUE(Matches(text, QStringLiteral("Número de Registros de Detalle :\\s+0\\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Usuario: ADMIN")));
+}
+
+TEST_F(RequestReport, VariablesComeFromTheCallbackByExactName)
+{
+    AddEmployees(1);
+    QStringList asked;
+    report.OnGetValue = [&asked](const QString& name, QVariant& value) {
+        asked.append(name);
+        if (name == QStringLiteral("gstcodusua") || name == QStringLiteral("gStNomProg "))
+            value = QStringLiteral("MAL");
+        if (name == QStringLiteral("gStCodUsua"))
+            value = QStringLiteral("JPEREZ");
+    };
+    const QString text = ExportText(QStringLiteral("request-report-variables.pdf"));
+    asked.removeDuplicates();
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("gStCodUsua"), QStringLiteral("gStNomProg")}));
+    EXPECT_TRUE(text.contains(QStringLiteral("Usuario: JPEREZ")));
+    EXPECT_TRUE(Matches(text, QStringLiteral("Zelvar:\\s")));
+    EXPECT_FALSE(text.contains(QStringLiteral("MAL")));
+}
+
+TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
+{
+    AddEmployees(2);
+    const QString path = OutputPath(QStringLiteral("request-report-settings.pdf"));
+    report.ExportToPdf(path);
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(Matches(info, QStringLiteral("Author:\\s+FastReport\\n"))) << info.toStdString();
+    EXPECT_TRUE(Matches(info, QStringLiteral("Subject:\\s+FastReport PDF export\\n"))) << info.toStdString();
+    EXPECT_TRUE(Matches(info, QStringLiteral("Encrypted:\\s+yes \\(print:yes copy:yes change:yes addNotes:yes")))
+        << info.toStdString();
+    const QString meta = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>FastReport</rdf:li>"))) << meta.toStdString();
+
+    // The logo is stored as JPEG, smaller at a lower quality.
+    auto imageBytes = [&](int quality) {
+        TPdfExportSettings settings;
+        settings.ImageQuality = quality;
+        const QString file = OutputPath(QStringLiteral("request-report-q%1.pdf").arg(quality));
+        report.ExportToPdf(file, settings);
+        const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n');
+        EXPECT_GE(lines.size(), 3);
+        const QStringList columns = lines.value(2).simplified().split(u' ');
+        EXPECT_EQ(columns.value(8), QStringLiteral("jpeg")) << lines.value(2).toStdString();
+        return columns.value(14);
+    };
+    const QString fine = imageBytes(95);
+    const QString coarse = imageBytes(20);
+    auto bytes = [](const QString& size) {
+        return size.endsWith(u'K') ? size.chopped(1).toDouble() * 1024 : size.chopped(1).toDouble();
+    };
+    EXPECT_GT(bytes(fine), bytes(coarse)) << fine.toStdString() << " " << coarse.toStdString();
+
+    TPdfExportSettings restricted;
+    restricted.AllowModify = false;
+    restricted.AllowCopy = false;
+    const QString locked = OutputPath(QStringLiteral("request-report-locked.pdf"));
+    report.ExportToPdf(locked, restricted);
+    EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {locked}),
+                        QStringLiteral("Encrypted:\\s+yes \\(print:yes copy:no change:no addNotes:yes")));
+}
+
+TEST_F(RequestReport, FirstPageAsPngForLookingAtItsLayout)
+{
+    requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS"), QStringLiteral("PÉREZ GÓMEZ"), 1,
+                            QDate(2024, 1, 31), 1500000.0, QDateTime(QDate(2024, 2, 5), QTime(0, 0)), QStringLiteral("Renuncia")));
+    AddEmployees(3);
+    const QString pdf = OutputPath(QStringLiteral("request-report-page1.pdf"));
+    report.ExportToPdf(pdf);
+    const QString prefix = OutputPath(QStringLiteral("request-report-page1"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                         pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(510, 660)); // Letter at 60 dpi
+    auto pixel = [&page](double xMm, double yMm) { return page.pixelColor(int(xMm * 60 / 25.4), int(yMm * 60 / 25.4)); };
+    // The first heading's silver background: page margin 10 + header 25 mm, right of its text.
+    const QColor fill = pixel(150, 37.5);
+    EXPECT_NEAR(fill.red(), 192, 8);
+    EXPECT_NEAR(fill.green(), 192, 8);
+    // The logo, centred in its 40 x 25 frame at the page's top left margin.
+    const QColor logo = pixel(30, 22.5);
+    EXPECT_GT(logo.red(), 150);
+    EXPECT_LT(logo.green(), 90);
+    // Outside the printed area the paper is white.
+    EXPECT_EQ(pixel(3, 3), QColor(Qt::white));
+}
+
+} // namespace
