@@ -1,0 +1,28 @@
+#include "platform/suite/ctl/XClientDataSet.h"
+
+XClientDataSet::XClientDataSet(TComponent* owner) : TClientDataSet(owner)
+{
+    sql_.OnChange = [this] {
+        if (syncing_)
+            return;
+        syncing_ = true;
+        TClientDataSet::SetCommandText(sql_.Text());
+        syncing_ = false;
+    };
+}
+
+void XClientDataSet::SetXMainTable(const QString& table)
+{
+    mainTable_ = table;
+    SetApplyOnPost(!table.isEmpty());
+}
+
+void XClientDataSet::SetCommandText(const QString& text)
+{
+    TClientDataSet::SetCommandText(text);
+    if (syncing_)
+        return;
+    syncing_ = true;
+    sql_.SetText(text);
+    syncing_ = false;
+}

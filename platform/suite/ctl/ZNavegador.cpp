@@ -1,0 +1,7 @@
+#include "platform/suite/ctl/ZNavegador.h"
+
+TZNavegador::TZNavegador(TComponent* owner) : TDBNavigator(owner)
+{
+    SetFlat(true);
+    SetShowHint(true);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// A speed button that opens the notes of the current record: the server
+// keeps one note per form (Forma) and key value (the record's value of
+// Campo), read and written through the connection's late-bound methods
+// "LeerNota" (forma, llave, nota by reference) and "GuardarNota" (forma,
+// llave, nota).
+
+#include "platform/vcl/SpeedButton.h"
+
+#include <QString>
+
+class TDataSet;
+class TDispatchConnection;
+
+class TZNotas : public TSpeedButton {
+public:
+    explicit TZNotas(TComponent* owner = nullptr);
+    ~TZNotas() override;
+
+    // Dropped when the dataset is freed.
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
+    const QString& Campo() const { return campo_; }
+    void SetCampo(const QString& campo) { campo_ = campo; }
+    // Caption of the notes window.
+    const QString& TituloForma() const { return tituloForma_; }
+    void SetTituloForma(const QString& titulo) { tituloForma_ = titulo; }
+    // The form the notes belong to.
+    const QString& Forma() const { return forma_; }
+    void SetForma(const QString& forma) { forma_ = forma; }
+
+    // The connection the methods run on: the one set here, else the remote
+    // server of DataSet when that is a client dataset.
+    TDispatchConnection* RemoteServer() const;
+    void SetRemoteServer(TDispatchConnection* connection);
+
+    // The current record's value of Campo, as text.
+    QString Llave() const;
+    QString LeerNota(const QString& llave);
+    void GuardarNota(const QString& llave, const QString& nota);
+
+    // Opens the notes window for the current record; an inactive or empty
+    // dataset shows "No hay registro seleccionado".
+    void Click() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TDispatchConnection* Connection() const;
+
+    TDataSet* dataSet_ = nullptr;
+    QString campo_;
+    QString tituloForma_;
+    QString forma_;
+    TDispatchConnection* remoteServer_ = nullptr;
+};

@@ -1,0 +1,192 @@
+#include "platform/vcl/DBNavigator.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+struct ButtonLook {
+    const char* defaultHint;
+    QStyle::StandardPixmap icon;   // SP_CustomBase: drawn as text
+    const char16_t* text;
+};
+
+constexpr std::array<ButtonLook, kNavigateButtonCount> kLooks = {{
+    {"First record", QStyle::SP_MediaSkipBackward, u""},
+    {"Prior record", QStyle::SP_MediaSeekBackward, u""},
+    {"Next record", QStyle::SP_MediaSeekForward, u""},
+    {"Last record", QStyle::SP_MediaSkipForward, u""},
+    {"Insert record", QStyle::SP_CustomBase, u"+"},
+    {"Delete record", QStyle::SP_CustomBase, u"\u2212"},
+    {"Edit record", QStyle::SP_CustomBase, u"\u25B2"},
+    {"Post edit", QStyle::SP_CustomBase, u"\u2713"},
+    {"Cancel edit", QStyle::SP_CustomBase, u"\u2717"},
+    {"Refresh data", QStyle::SP_BrowserReload, u""},
+}};
+
+} // namespace
+
+TNavButtonSet TNavButtonSet::All()
+{
+    return {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+}
+
+TDBNavigator::TDBNavigator(TComponent* owner) : TControl(owner, new QWidget())
+{
+    QWidget* widget = Widget();
+    widget->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < kNavigateButtonCount; ++i) {
+        auto* button = new QToolButton(widget);
+        const ButtonLook& look = kLooks[static_cast<size_t>(i)];
+        if (look.icon == QStyle::SP_CustomBase)
+            button->setText(QString::fromUtf16(look.text));
+        else
+            button->setIcon(widget->style()->standardIcon(look.icon));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        const auto which = static_cast<TNavigateBtn>(i);
+        QObject::connect(button, &QToolButton::clicked, widget, [this, which] { BtnClick(which); });
+        layout->addWidget(button);
+        buttons_[static_cast<size_t>(i)] = button;
+    }
+    hints_.OnChange = [this] { ApplyHints(); };
+    link_.OnActiveChanged = [this] { UpdateButtons(); };
+    link_.OnDataSetChanged = [this] { UpdateButtons(); };
+    link_.OnEditingChanged = [this] { UpdateButtons(); };
+    ApplyHints();
+    UpdateButtons();
+}
+
+TDBNavigator::~TDBNavigator()
+{
+    link_.ClearEvents();
+    link_.SetDataSource(nullptr);
+    hints_.OnChange = nullptr;
+}
+
+void TDBNavigator::SetDataSource(TDataSource* source)
+{
+    if (DataSource())
+        DataSource()->RemoveFreeNotification(this);
+    link_.SetDataSource(source);
+    if (source)
+        source->FreeNotification(this);
+    UpdateButtons();
+}
+
+void TDBNavigator::Notification(TComponent* component, TOperation operation)
+{
+    TControl::Notification(component, operation);
+    if (operation == TOperation::Remove && component == link_.DataSource()) {
+        link_.SetDataSource(nullptr);
+        UpdateButtons();
+    }
+}
+
+void TDBNavigator::SetEnabled(bool enabled)
+{
+    TControl::SetEnabled(enabled);
+    UpdateButtons();
+}
+
+void TDBNavigator::SetVisibleButtons(TNavButtonSet buttons)
+{
+    visible_ = buttons;
+    for (int i = 0; i < kNavigateButtonCount; ++i)
+        buttons_[static_cast<size_t>(i)]->setVisible(buttons.Contains(static_cast<TNavigateBtn>(i)));
+}
+
+void TDBNavigator::SetShowHint(bool show)
+{
+    showHint_ = show;
+    ApplyHints();
+}
+
+void TDBNavigator::SetFlat(bool flat)
+{
+    flat_ = flat;
+    for (QToolButton* button : buttons_)
+        button->setAutoRaise(flat);
+}
+
+QString TDBNavigator::ButtonHint(TNavigateBtn button) const
+{
+    if (button < hints_.Count() && !hints_[button].isEmpty())
+        return hints_[button];
+    return QString::fromLatin1(kLooks[static_cast<size_t>(button)].defaultHint);
+}
+
+void TDBNavigator::ApplyHints()
+{
+    for (int i = 0; i < kNavigateButtonCount; ++i)
+        buttons_[static_cast<size_t>(i)]->setToolTip(showHint_ ? ButtonHint(static_cast<TNavigateBtn>(i)) : QString());
+}
+
+bool TDBNavigator::ButtonEnabled(TNavigateBtn button) const
+{
+    return buttons_[button]->isEnabledTo(Widget());
+}
+
+bool TDBNavigator::ButtonVisible(TNavigateBtn button) const
+{
+    return visible_.Contains(button);
+}
+
+void TDBNavigator::UpdateButtons()
+{
+    TDataSet* dataSet = link_.DataSet();
+    const bool active = Enabled() && link_.Active() && dataSet;
+    const bool editing = active && link_.Editing();
+    // From the record number: the dataset tells its controls of a move
+    // before it updates Bof and Eof.
+    const int recNo = active ? dataSet->RecNo() : 0;
+    const int count = active ? dataSet->RecordCount() : 0;
+    const bool up = active && recNo > 1;
+    const bool down = active && recNo < count;
+    const bool hasRows = active && count > 0;
+    const std::array<bool, kNavigateButtonCount> enabled = {
+        up, up, down, down, active, hasRows, active && !editing, editing, editing, active,
+    };
+    for (int i = 0; i < kNavigateButtonCount; ++i)
+        buttons_[static_cast<size_t>(i)]->setEnabled(enabled[static_cast<size_t>(i)]);
+}
+
+void TDBNavigator::BtnClick(TNavigateBtn button)
+{
+    RunHandler([this, button] {
+        if (BeforeAction)
+            BeforeAction(this, button);
+        Perform(button);
+        if (OnClick)
+            OnClick(this, button);
+    });
+}
+
+void TDBNavigator::Perform(TNavigateBtn button)
+{
+    TDataSet* dataSet = link_.DataSet();
+    if (!dataSet || !link_.Active())
+        return;
+    switch (button) {
+    case nbFirst: dataSet->First(); break;
+    case nbPrior: dataSet->Prior(); break;
+    case nbNext: dataSet->Next(); break;
+    case nbLast: dataSet->Last(); break;
+    case nbInsert: dataSet->Insert(); break;
+    case nbEdit: dataSet->Edit(); break;
+    case nbPost: dataSet->Post(); break;
+    case nbCancel: dataSet->Cancel(); break;
+    case nbRefresh: dataSet->Refresh(); break;
+    case nbDelete:
+        if (!confirmDelete_ || MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, {mbOK, mbCancel}, 0) == mrOk)
+            dataSet->Delete();
+        break;
+    }
+}
