@@ -1,0 +1,186 @@
+#include "tests/data/DataModuleFixture.h"
+
+#include "platform/db/AppServer.h"
+#include "platform/db/Connection.h"
+#include "platform/rtl/Fixups.h"
+#include "platform/suite/frm/Ugnnorma.h"
+#include "platform/vcl/Application.h"
+#include "server/Database.h"
+#include "server/Registration.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
+
+namespace datatest {
+
+namespace {
+
+const QString kPassword = QStringLiteral("clave-de-prueba");
+const QString kCountingProgId = QStringLiteral("ZNmResce.PruebaContador");
+const QString kCountingGuid = QStringLiteral("{5B0F3D7E-2C41-4E8A-9A57-1D2E3F405162}");
+
+// The real server with every provider it hands out wrapped in a counter.
+class CountingServer : public zdb::IAppServer {
+public:
+    explicit CountingServer(std::unique_ptr<zdb::IAppServer> inner)
+        : inner_(std::move(inner))
+    {
+    }
+
+    zdb::IProvider* provider(const QString& name) override { return &counting(name); }
+    void invoke(const QString& method, QVariantList& args) override { inner_->invoke(method, args); }
+
+    zdbtest::CountingProvider& counting(const QString& name)
+    {
+        auto& slot = providers_[name.toUpper()];
+        if (!slot)
+            slot = std::make_unique<zdbtest::CountingProvider>(*inner_->provider(name));
+        return *slot;
+    }
+    void resetCounts()
+    {
+        for (auto& entry : providers_)
+            entry.second->ResetCounts();
+    }
+
+private:
+    std::unique_ptr<zdb::IAppServer> inner_;
+    std::map<QString, std::unique_ptr<zdbtest::CountingProvider>> providers_;
+};
+
+void RegisterCountingServer()
+{
+    znmresce::RegisterServerClass();
+    if (zdb::ServerRegistry::instance().isRegistered(kCountingProgId))
+        return;
+    zdb::ServerRegistry::instance().registerClass(kCountingProgId, kCountingGuid, [](const zdb::ServerLogin& login) {
+        auto real = zdb::ServerRegistry::instance().create(
+            QString::fromLatin1(znmresce::kServerProgId), QString::fromLatin1(znmresce::kServerClassGuid), login);
+        return std::unique_ptr<zdb::IAppServer>(std::make_unique<CountingServer>(std::move(real)));
+    });
+}
+
+// Three companies' worth of rows: 7 is the application's company, 3 holds
+// the same employee and withdrawal codes under other names, and the requests
+// of companies 0, -2 and empty must stay hidden.
+const char* kFixture[] = {
+    "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, COD_EMPL) VALUES ('PRUEBA', 'Usuario de prueba', 'A', 1001)",
+    "INSERT INTO GN_EMPRE VALUES (7, 'Empresa Siete', 800700700, NULL)",
+    "INSERT INTO GN_DIGIF VALUES ('Z0000030', 'Variable', 'N')",
+    "INSERT INTO BI_EMPLE VALUES (7, 1001, 'Pérez Gómez', 'Ana María', 'E1001')",
+    "INSERT INTO BI_EMPLE VALUES (7, 1002, 'Ruiz', 'Luis', 'E1002')",
+    "INSERT INTO BI_EMPLE VALUES (3, 1001, 'Otra Persona', 'Carlos', 'X3001')",
+    "INSERT INTO NM_CONTR (nro_cont, ind_acti, cod_empl, cod_empr) VALUES ('C-1001', 'A', 1001, 7)",
+    "INSERT INTO NM_CONTR (nro_cont, ind_acti, cod_empl, cod_empr) VALUES ('C-3001', 'A', 1001, 3)",
+    "INSERT INTO NM_MRETI VALUES (7, '01', 'Renuncia voluntaria')",
+    "INSERT INTO NM_MRETI VALUES (7, 'AB', 'Código con letras')",
+    "INSERT INTO NM_MRETI VALUES (3, '01', 'Despido')",
+    "INSERT INTO WF_NHTAR VALUES (55, 1001, 2)",
+    "INSERT INTO NM_RESCE VALUES ('OTRO', '2024-01-10 08:00:00.000', 'A', 7, 1001, 'C-1001', '2024-01-09 00:00:00.000',"
+    " 1, 1500000.25, '01', '2024-07-01 00:00:00.000', 'S', NULL, 'Primera', 55)",
+    "INSERT INTO NM_RESCE (ACT_USUA, ACT_ESTA, COD_EMPR, RMT_COCE, COD_RETI, EST_SOLI) VALUES ('OTRO', 'A', 7, 2, 'ZZ', 'A')",
+    "INSERT INTO NM_RESCE (ACT_USUA, ACT_ESTA, COD_EMPR, COD_EMPL, NRO_CONT, RMT_COCE, COD_RETI, EST_SOLI)"
+    " VALUES ('OTRO', 'A', 7, 1002, 'C-9', 3, 'AB', 'C')",
+    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES (0, 1001, 1, '01', 'S')",
+    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES (-2, 1001, 1, '01', 'S')",
+    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES ('', 1001, 9, '01', 'S')",
+    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, NRO_CONT, RMT_COCE, COD_RETI, EST_SOLI)"
+    " VALUES (3, 1001, 'C-3001', 1, '01', 'T')",
+};
+
+} // namespace
+
+void DataModuleTest::SetUp()
+{
+    qputenv("ZELVAR_PWHASH_LIMITS", "min");
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("nmresce.db"));
+    znmresce::CreateDatabase(path_);
+    db_ = std::make_unique<znmresce::SqlConnection>(znmresce::OpenDatabase(path_));
+    for (const char* sql : kFixture)
+        Exec(QString::fromUtf8(sql));
+    znmresce::SetUserPassword(path_, kUser, kPassword);
+    RegisterCountingServer();
+
+    Application()->SetTag(kCompany);
+    gStCodiUsua = kUser;
+
+    Application()->CreateForm(DtmNmResce);
+
+    mainForm_ = new TComponent(nullptr);
+    mainForm_->SetName(QStringLiteral("FrmNmResce"));
+    connection_ = new TDispatchConnection(mainForm_);
+    connection_->SetName(QStringLiteral("DCOMCnction"));
+    connection_->SetServerName(kCountingProgId);
+    connection_->SetLogin(zdb::ServerLogin{{}, {}, path_, kUser, kPassword});
+    ResolveGlobalFixups(mainForm_);
+    connection_->Open();
+}
+
+void DataModuleTest::TearDown()
+{
+    delete DtmNmResce;
+    DtmNmResce = nullptr;
+    delete mainForm_;
+    Application()->SetTag(0);
+    gStCodiUsua.clear();
+}
+
+zdbtest::CountingProvider& DataModuleTest::Provider(const char* name)
+{
+    auto* server = dynamic_cast<CountingServer*>(connection_->AppServer());
+    if (!server)
+        throw Exception(QStringLiteral("the connection did not make the counting server"));
+    return server->counting(QString::fromLatin1(name));
+}
+
+void DataModuleTest::ResetCounts()
+{
+    if (auto* server = dynamic_cast<CountingServer*>(connection_->AppServer()))
+        server->resetCounts();
+}
+
+QVariant DataModuleTest::SentParam(const char* provider, const char* param)
+{
+    const auto& request = Provider(provider).LastRequest();
+    if (!request)
+        return QVariant();
+    const zdb::Param* found = request->findParam(QString::fromLatin1(param));
+    return found ? found->value : QVariant();
+}
+
+void DataModuleTest::Exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db_->db());
+    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+}
+
+QVariant DataModuleTest::QueryValue(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db_->db());
+    if (!query.prepare(sql))
+        return QVariant();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+void DataModuleTest::OpenRequests()
+{
+    dm()->QryNmResce->Open();
+}
+
+void DataModuleTest::GoTo(int company, int sequence, const char* withdrawalCode)
+{
+    ASSERT_TRUE(dm()->QryNmResce->Locate(QStringLiteral("COD_EMPR;RMT_COCE;COD_RETI"),
+        QVariantList{company, sequence, QString::fromLatin1(withdrawalCode)}))
+        << "request " << company << "/" << sequence << "/" << withdrawalCode;
+}
+
+} // namespace datatest

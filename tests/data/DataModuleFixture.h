@@ -1,0 +1,53 @@
+#pragma once
+
+// The data module against the real application server on a fresh SQLite
+// file per test. The server's providers are wrapped so that a test can count
+// what reaches them and make them fail; the main form is stood in for by a
+// root component "FrmNmResce" owning the connection "DCOMCnction".
+
+#include "data/DNmResce.h"
+#include "server/SqlConnection.h"
+#include "tests/support/CountingProvider.h"
+
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TDispatchConnection;
+
+namespace datatest {
+
+inline const QString kUser = QStringLiteral("PRUEBA");
+inline const int16_t kCompany = 7;
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The wrapper of the named provider of the server the connection made.
+    zdbtest::CountingProvider& Provider(const char* name);
+    void ResetCounts();
+    int Fetches(const char* provider) { return Provider(provider).FetchCount(); }
+    // The value the last request of `provider` sent for `param`.
+    QVariant SentParam(const char* provider, const char* param);
+
+    void Exec(const QString& sql, const QVariantList& values = {});
+    // The single value a query gives; invalid when there is no row.
+    QVariant QueryValue(const QString& sql, const QVariantList& values = {});
+
+    // Opens QryNmResce and moves to the request with that key.
+    void OpenRequests();
+    void GoTo(int company, int sequence, const char* withdrawalCode);
+
+    TDtmNmResce* dm() const { return DtmNmResce; }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<znmresce::SqlConnection> db_;
+    TComponent* mainForm_ = nullptr;
+    TDispatchConnection* connection_ = nullptr;
+};
+
+} // namespace datatest
