@@ -6,6 +6,7 @@
 // with CreateForm and reports the errors of event handlers.
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Fixups.h"
 
 #include <QString>
 #include <exception>
@@ -21,6 +22,9 @@ public:
     void CreateForm(T*& ref)
     {
         ref = new T(this);
+        // References of other roots to this one's components resolve now
+        // that its component tree exists, before its creation event runs.
+        ResolveGlobalFixups(ref);
         if constexpr (requires { ref->AfterConstruction(); }) {
             try {
                 ref->AfterConstruction();
