@@ -38,6 +38,20 @@ public:
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
 
+    // Points `slot` at `target`, moving this component's free notification
+    // from the old target to the new one so Notification can clear the slot.
+    template <class T>
+    void SetReference(T*& slot, T* target)
+    {
+        if (slot == target)
+            return;
+        if (slot)
+            slot->RemoveFreeNotification(this);
+        slot = target;
+        if (slot)
+            slot->FreeNotification(this);
+    }
+
 private:
     QString name_;
     int32_t tag_ = 0;

@@ -147,11 +147,7 @@ void TForm::SetMenu(TMainMenu* menu)
     if (!layout)
         return;
     const int client = ClientHeight();
-    if (menu_)
-        menu_->RemoveFreeNotification(this);
-    menu_ = menu;
-    if (menu)
-        menu->FreeNotification(this);
+    SetReference(menu_, menu);
     layout->setMenuBar(menu ? menu->MenuBar() : nullptr);
     SetClientHeight(client);
 }

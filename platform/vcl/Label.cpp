@@ -57,11 +57,7 @@ void TLabel::SetCaption(const QString& caption)
 
 void TLabel::SetFocusControl(TControl* control)
 {
-    if (focusControl_)
-        focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control)
-        control->FreeNotification(this);
+    SetReference(focusControl_, control);
     if (Label())
         Label()->setBuddy(control ? control->Widget() : nullptr);
 }

@@ -49,16 +49,7 @@ const TZInfoAyuda::TLauncher& TZInfoAyuda::Launcher()
     return LauncherSlot();
 }
 
-void TZInfoAyuda::SetDataSet(TDataSet* dataSet)
-{
-    if (dataSet_ == dataSet)
-        return;
-    if (dataSet_)
-        dataSet_->RemoveFreeNotification(this);
-    dataSet_ = dataSet;
-    if (dataSet_)
-        dataSet_->FreeNotification(this);
-}
+void TZInfoAyuda::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
 
 TZInfoAyuda::Entry& TZInfoAyuda::EntryOf(TLabel* label)
 {

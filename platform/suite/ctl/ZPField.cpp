@@ -1,6 +1,6 @@
 #include "platform/suite/ctl/ZPField.h"
 
-#include "platform/db/ClientDataSet.h"
+#include "platform/suite/ctl/DataSetConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 
@@ -12,36 +12,14 @@ TZPField::~TZPField()
     SetRemoteServer(nullptr);
 }
 
-void TZPField::SetDataSet(TDataSet* dataSet)
-{
-    if (dataSet_ == dataSet)
-        return;
-    if (dataSet_)
-        dataSet_->RemoveFreeNotification(this);
-    dataSet_ = dataSet;
-    if (dataSet_)
-        dataSet_->FreeNotification(this);
-}
+void TZPField::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
 
 TDispatchConnection* TZPField::RemoteServer() const
 {
-    if (remoteServer_)
-        return remoteServer_;
-    if (const auto* client = dynamic_cast<const TClientDataSet*>(dataSet_))
-        return client->RemoteServer();
-    return nullptr;
+    return remoteServer_ ? remoteServer_ : RemoteServerOf(dataSet_);
 }
 
-void TZPField::SetRemoteServer(TDispatchConnection* connection)
-{
-    if (remoteServer_ == connection)
-        return;
-    if (remoteServer_)
-        remoteServer_->RemoveFreeNotification(this);
-    remoteServer_ = connection;
-    if (remoteServer_)
-        remoteServer_->FreeNotification(this);
-}
+void TZPField::SetRemoteServer(TDispatchConnection* connection) { SetReference(remoteServer_, connection); }
 
 void TZPField::DoAssignSQL()
 {

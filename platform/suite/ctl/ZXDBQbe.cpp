@@ -18,11 +18,7 @@ void TZXDBQbe::SetDataset(TDataSet* dataSet)
 {
     if (dataSet_ == dataSet)
         return;
-    if (dataSet_)
-        dataSet_->RemoveFreeNotification(this);
-    dataSet_ = dataSet;
-    if (dataSet_)
-        dataSet_->FreeNotification(this);
+    SetReference(dataSet_, dataSet);
     baseQuery_.clear();
     baseTaken_ = false;
     condicion_.clear();

@@ -16,16 +16,7 @@ TZxFecha::~TZxFecha()
     SetDataSource(nullptr);
 }
 
-void TZxFecha::SetDataSource(TDataSource* source)
-{
-    if (dataSource_ == source)
-        return;
-    if (dataSource_)
-        dataSource_->RemoveFreeNotification(this);
-    dataSource_ = source;
-    if (dataSource_)
-        dataSource_->FreeNotification(this);
-}
+void TZxFecha::SetDataSource(TDataSource* source) { SetReference(dataSource_, source); }
 
 bool TZxFecha::Editando() const
 {
