@@ -58,6 +58,8 @@ private:
 
     int pick(int from, int to) { return int(random_.bounded(from, to + 1)); }
     QString date(int daysFromBase) { return ToDateText(kBase.addDays(daysFromBase)); }
+    // Calendar dates (reserve, approval, expiry, contract dates) carry no time of day.
+    QString day(int daysFromBase) { return ToDateText(QDateTime(kBase.date().addDays(daysFromBase), QTime(0, 0))); }
 
     void writeCompanies()
     {
@@ -141,9 +143,9 @@ private:
                 {"for_pago", "T"}, {"tip_pago", "Q"}, {"reg_cesa", "N"},
                 {"cod_empl", employee}, {"sue_basi", 1300000.0 + pick(0, 60) * 50000.0}, {"por_remu", 100.0},
                 {"cod_tnom", 1}, {"cod_empr", company}, {"cod_ccos", pick(1, 9)}, {"cod_niv1", company},
-                {"cod_niv2", pick(1, 5)}, {"fec_ingr", date(startDay)}, {"fec_cont", date(startDay)},
-                {"fec_venc", fixedTerm ? QVariant(date(startDay + 365)) : QVariant()},
-                {"fec_deja", QString::fromLatin1(active) == QLatin1String("I") ? QVariant(date(startDay + 180)) : QVariant()}});
+                {"cod_niv2", pick(1, 5)}, {"fec_ingr", day(startDay)}, {"fec_cont", day(startDay)},
+                {"fec_venc", fixedTerm ? QVariant(day(startDay + 365)) : QVariant()},
+                {"fec_deja", QString::fromLatin1(active) == QLatin1String("I") ? QVariant(day(startDay + 180)) : QVariant()}});
     }
 
     static QString stateFor(int index)
@@ -157,17 +159,17 @@ private:
         for (int seq = 1; seq <= kRequestsPerCompany; ++seq) {
             const int employee = pick(1, kEmployeesPerCompany);
             const QString state = stateFor(seq + company);
-            const int day = -pick(0, 700);
+            const int offset = -pick(0, 700);
             const bool edited = pick(0, 3) == 0;
             const int caseNumber = company * 100 + seq;
             insert(QStringLiteral("NM_RESCE"),
-                   {{"ACT_USUA", edited ? "CONSULTA" : "ADMIN"}, {"ACT_HORA", date(day + (edited ? 3 : 0))},
+                   {{"ACT_USUA", edited ? "CONSULTA" : "ADMIN"}, {"ACT_HORA", date(offset + (edited ? 3 : 0))},
                     {"ACT_ESTA", edited ? "M" : "A"}, {"COD_EMPR", company},
                     {"COD_EMPL", employeeCode(company, employee)},
                     {"NRO_CONT", QStringLiteral("C%1-%2").arg(company).arg(employee, 3, 10, QLatin1Char('0'))},
-                    {"FEC_RESE", date(day)}, {"RMT_COCE", seq}, {"VAL_RESE", 250000.0 + pick(0, 400) * 12500.0},
-                    {"COD_RETI", QString::number(pick(1, 12))}, {"FEC_EXPI", date(day + 90)}, {"EST_SOLI", state},
-                    {"FEC_APRO", state == QLatin1String("A") ? QVariant(date(day + 5)) : QVariant()},
+                    {"FEC_RESE", this->day(offset)}, {"RMT_COCE", seq}, {"VAL_RESE", 250000.0 + pick(0, 400) * 12500.0},
+                    {"COD_RETI", QString::number(pick(1, 12))}, {"FEC_EXPI", this->day(offset + 90)}, {"EST_SOLI", state},
+                    {"FEC_APRO", state == QLatin1String("A") ? QVariant(this->day(offset + 5)) : QVariant()},
                     {"OBS_ERVA", QString::fromUtf8("Solicitud de reserva de cesantías %1-%2").arg(company).arg(seq)},
                     {"CAS_CONT", seq % 20 == 0 ? QVariant(caseNumber) : QVariant()}});
             if (seq % 20 == 0)

@@ -295,12 +295,18 @@ int TDataSet::RecNo() const
     return cur_ + 1;
 }
 
-void TDataSet::ScrollTo(int visiblePos)
+void TDataSet::ScrollTo(int visiblePos, bool bof, bool eof)
 {
-    if (visiblePos == cur_)
+    if (visiblePos == cur_) {
+        bof_ = bof;
+        eof_ = eof;
         return;
+    }
     DoBeforeScroll();
+    // Data sources read Bof() and Eof() while they are told of the move.
     cur_ = visiblePos;
+    bof_ = bof;
+    eof_ = eof;
     Notify(DataEvent::DataSetChanged);
     DoAfterScroll();
 }
@@ -310,9 +316,7 @@ void TDataSet::First()
     CheckActive();
     CheckBrowseMode();
     const int count = store_.visibleCount();
-    ScrollTo(count > 0 ? 0 : -1);
-    bof_ = true;
-    eof_ = count == 0;
+    ScrollTo(count > 0 ? 0 : -1, true, count == 0);
 }
 
 void TDataSet::Last()
@@ -320,9 +324,7 @@ void TDataSet::Last()
     CheckActive();
     CheckBrowseMode();
     const int count = store_.visibleCount();
-    ScrollTo(count - 1);
-    eof_ = true;
-    bof_ = count == 0;
+    ScrollTo(count - 1, count == 0, true);
 }
 
 int TDataSet::MoveBy(int distance)
@@ -337,9 +339,7 @@ int TDataSet::MoveBy(int distance)
     }
     const int target = std::clamp(cur_ + distance, 0, count - 1);
     const int moved = target - cur_;
-    bof_ = distance < 0 && moved != distance;
-    eof_ = distance > 0 && moved != distance;
-    ScrollTo(target);
+    ScrollTo(target, distance < 0 && moved != distance, distance > 0 && moved != distance);
     return moved;
 }
 
@@ -362,8 +362,7 @@ void TDataSet::SetRecNo(int recNo)
     const int count = store_.visibleCount();
     if (count == 0)
         return;
-    ScrollTo(std::clamp(recNo - 1, 0, count - 1));
-    bof_ = eof_ = false;
+    ScrollTo(std::clamp(recNo - 1, 0, count - 1), false, false);
 }
 
 // --- editing ---------------------------------------------------------------

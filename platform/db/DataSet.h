@@ -172,6 +172,9 @@ private:
     void AttachField(TField* field);
     void DetachField(TField* field);
     void BindFields(const QList<zdb::ColumnDef>& columns);
+    void BindByName(const QList<zdb::ColumnDef>& columns);
+    bool ReuseBinding(const QList<zdb::ColumnDef>& columns);
+    void KeepBinding(const QList<zdb::ColumnDef>& columns);
     void DestroyOwnFields();
     QList<TField*> FieldList(const QString& names) const;
     QVariant ReadField(const TField* field) const;
@@ -199,7 +202,8 @@ private:
     void SetState(TDataSetState state);
     void BeginInsert(bool append);
     void DiscardEdit();
-    void ScrollTo(int visiblePos);
+    // Moves the cursor with its events; bof and eof are the flags after the move.
+    void ScrollTo(int visiblePos, bool bof, bool eof);
     void CheckRequiredFields() const;
     void CheckUniqueIndexes(const zdb::Record& record, int skipRow) const;
     void RunStoreStep(const std::function<void()>& store, const TDataSetErrorEvent& onError);
@@ -218,6 +222,15 @@ private:
     QList<TField*> ownFields_;   // created from the columns, freed at close
     int columnCount_ = 0;
     int calcCount_ = 0;
+    // The last binding: slots follow from the field names, their kinds and
+    // the column names alone, so an open with the same ones reuses them.
+    struct BoundField {
+        QString name;
+        bool calculated;
+        int slot;
+    };
+    QList<BoundField> boundFields_;
+    QStringList boundColumns_;
     zdb::RecordStore store_;
     int cur_ = -1;               // visible position of the current record
     bool bof_ = true;

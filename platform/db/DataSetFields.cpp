@@ -4,9 +4,47 @@
 
 #include "platform/db/FieldValues.h"
 
+#include <QHash>
+#include <QStringView>
+
 namespace {
 const QVariant kNull;
+
+// A column name as a hash key that ignores letter case the way
+// QString::compare(..., Qt::CaseInsensitive) does.
+struct FoldedName {
+    QStringView name;
+    friend bool operator==(FoldedName a, FoldedName b) { return a.name.compare(b.name, Qt::CaseInsensitive) == 0; }
+};
+
+size_t qHash(FoldedName key, size_t seed)
+{
+    // Surrogates are left out: the comparison folds them as pairs, which a
+    // code-unit hash cannot follow, so equal names still hash alike.
+    size_t h = 0;
+    for (QChar c : key.name) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            h = h * 31 + (u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+        else if (!c.isSurrogate())
+            h = h * 31 + QChar::toCaseFolded(u);
+    }
+    return ::qHash(h, seed);
 }
+
+// Column positions by name, letter case ignored; the first of equal names wins.
+QHash<FoldedName, int> ColumnPositions(const QList<zdb::ColumnDef>& columns)
+{
+    QHash<FoldedName, int> positions;
+    positions.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        const FoldedName name{columns.at(i).name};
+        if (!positions.contains(name))
+            positions.insert(name, i);
+    }
+    return positions;
+}
+} // namespace
 
 void TDataSet::AttachField(TField* field)
 {
@@ -49,23 +87,60 @@ void TDataSet::BindFields(const QList<zdb::ColumnDef>& columns)
         }
     }
     columnCount_ = static_cast<int>(columns.size());
+    if (!ReuseBinding(columns)) {
+        boundFields_.clear();
+        BindByName(columns);
+        KeepBinding(columns);
+    }
+    for (const TIndexDef& index : indexes_)
+        FieldList(index.Fields.join(u';'));
+}
+
+void TDataSet::BindByName(const QList<zdb::ColumnDef>& columns)
+{
     calcCount_ = 0;
+    const QHash<FoldedName, int> positions = ColumnPositions(columns);
     for (TField* f : fields_) {
         if (f->IsCalculated()) {
             f->slot_ = calcCount_++;
             continue;
         }
-        f->slot_ = -1;
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns.at(i).name.compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
-                f->slot_ = i;
-                break;
-            }
+        f->slot_ = positions.value(FoldedName{f->FieldName()}, -1);
         if (f->slot_ < 0)
             throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName()));
     }
-    for (const TIndexDef& index : indexes_)
-        FieldList(index.Fields.join(u';'));
+}
+
+bool TDataSet::ReuseBinding(const QList<zdb::ColumnDef>& columns)
+{
+    if (boundFields_.size() != fields_.size() || boundColumns_.size() != columns.size())
+        return false;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).name != boundColumns_.at(i))
+            return false;
+    for (int i = 0; i < fields_.size(); ++i) {
+        const TField* f = fields_.at(i);
+        const BoundField& bound = boundFields_.at(i);
+        if (f->IsCalculated() != bound.calculated || f->FieldName() != bound.name)
+            return false;
+    }
+    calcCount_ = 0;
+    for (int i = 0; i < fields_.size(); ++i) {
+        fields_.at(i)->slot_ = boundFields_.at(i).slot;
+        calcCount_ += boundFields_.at(i).calculated ? 1 : 0;
+    }
+    return true;
+}
+
+void TDataSet::KeepBinding(const QList<zdb::ColumnDef>& columns)
+{
+    boundColumns_.clear();
+    boundColumns_.reserve(columns.size());
+    for (const zdb::ColumnDef& c : columns)
+        boundColumns_.append(c.name);
+    boundFields_.reserve(fields_.size());
+    for (const TField* f : fields_)
+        boundFields_.append(BoundField{f->FieldName(), f->IsCalculated(), f->slot_});
 }
 
 TField* TDataSet::FindField(const QString& name) const
@@ -247,8 +322,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
     const int found = FindRecord(keys, options);
     if (found < 0)
         return false;
-    ScrollTo(found);
-    bof_ = eof_ = false;
+    ScrollTo(found, false, false);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -174,6 +175,29 @@ TField* TDBGrid::ColumnField(int index) const
     return index >= 0 && index < fields.size() ? fields[index] : nullptr;
 }
 
+// Room for the title and for a typical value of the field, within bounds
+// that keep one wide text column from pushing the others out of sight.
+int TDBGrid::FittingWidth(int index) const
+{
+    const QFontMetrics header(View()->horizontalHeader()->font());
+    const QFontMetrics cells(View()->font());
+    int characters = 10;
+    if (const TField* field = ColumnField(index)) {
+        switch (field->DataType()) {
+        case zdb::FieldType::String: characters = qBound(1, field->Size(), 30); break;
+        case zdb::FieldType::SmallInt: characters = 6; break;
+        case zdb::FieldType::Integer: characters = 9; break;
+        case zdb::FieldType::Float: characters = 12; break;
+        case zdb::FieldType::DateTime: characters = 10; break;
+        case zdb::FieldType::Blob: characters = 8; break;
+        }
+    }
+    constexpr int padding = 14;
+    const int forTitle = header.horizontalAdvance(ColumnTitle(index)) + padding;
+    const int forValues = cells.averageCharWidth() * characters + padding;
+    return qBound(40, std::max(forTitle, forValues), 280);
+}
+
 QString TDBGrid::ColumnTitle(int index) const
 {
     if (index < columns_.size() && !columns_[index].Title.isEmpty())
@@ -240,8 +264,10 @@ void TDBGrid::Reload()
         return;
     syncing_ = true;
     model_->Reset();
-    for (int i = 0; i < columns_.size(); ++i)
-        View()->setColumnWidth(i, columns_[i].Width);
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const int width = i < columns_.size() ? columns_[i].Width : 0;
+        View()->setColumnWidth(i, width > 0 ? width : FittingWidth(i));
+    }
     syncing_ = false;
     FollowCursor();
 }

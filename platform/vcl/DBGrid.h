@@ -16,7 +16,7 @@ class TDBGridModel;
 struct TColumn {
     QString FieldName;
     QString Title;   // empty: the field's DisplayLabel
-    int Width = 64;
+    int Width = 0;   // 0: wide enough for the title and the field's values
 };
 
 class TDBGrid : public TControl, public IRowDoubleClick {
@@ -29,7 +29,7 @@ public:
     TDataSet* DataSet() const { return link_.DataSet(); }
 
     // No columns: every field of the dataset, in field order.
-    TColumn& AddColumn(const QString& fieldName, const QString& title = {}, int width = 64);
+    TColumn& AddColumn(const QString& fieldName, const QString& title = {}, int width = 0);
     void ClearColumns();
     int ColumnCount() const;
     // The field shown in column `index` (nullptr when the dataset lacks it).
@@ -60,6 +60,7 @@ protected:
     bool UsesBaseColor() const override { return true; }
 
 private:
+    int FittingWidth(int index) const;
     friend class TDBGridModel;
     QTableView* View() const;
     void Reload();

@@ -16,16 +16,16 @@ struct ButtonLook {
 };
 
 constexpr std::array<ButtonLook, kNavigateButtonCount> kLooks = {{
-    {"First record", QStyle::SP_MediaSkipBackward, u""},
-    {"Prior record", QStyle::SP_MediaSeekBackward, u""},
-    {"Next record", QStyle::SP_MediaSeekForward, u""},
-    {"Last record", QStyle::SP_MediaSkipForward, u""},
-    {"Insert record", QStyle::SP_CustomBase, u"+"},
-    {"Delete record", QStyle::SP_CustomBase, u"\u2212"},
-    {"Edit record", QStyle::SP_CustomBase, u"\u25B2"},
-    {"Post edit", QStyle::SP_CustomBase, u"\u2713"},
-    {"Cancel edit", QStyle::SP_CustomBase, u"\u2717"},
-    {"Refresh data", QStyle::SP_BrowserReload, u""},
+    {"Primer registro", QStyle::SP_MediaSkipBackward, u""},
+    {"Registro anterior", QStyle::SP_MediaSeekBackward, u""},
+    {"Registro siguiente", QStyle::SP_MediaSeekForward, u""},
+    {"Último registro", QStyle::SP_MediaSkipForward, u""},
+    {"Insertar registro", QStyle::SP_CustomBase, u"+"},
+    {"Borrar registro", QStyle::SP_CustomBase, u"\u2212"},
+    {"Modificar registro", QStyle::SP_CustomBase, u"\u25B2"},
+    {"Grabar cambios", QStyle::SP_CustomBase, u"\u2713"},
+    {"Cancelar cambios", QStyle::SP_CustomBase, u"\u2717"},
+    {"Refrescar datos", QStyle::SP_BrowserReload, u""},
 }};
 
 } // namespace
@@ -185,7 +185,7 @@ void TDBNavigator::Perform(TNavigateBtn button)
     case nbCancel: dataSet->Cancel(); break;
     case nbRefresh: dataSet->Refresh(); break;
     case nbDelete:
-        if (!confirmDelete_ || MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, {mbOK, mbCancel}, 0) == mrOk)
+        if (!confirmDelete_ || MessageDlg(QStringLiteral("¿Borrar el registro?"), mtConfirmation, {mbOK, mbCancel}, 0) == mrOk)
             dataSet->Delete();
         break;
     }

@@ -96,10 +96,10 @@ TModalResult ModalResultOf(TMsgDlgBtn button)
 QString MsgDlgCaption(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warning");
+    case mtWarning: return QStringLiteral("Advertencia");
     case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtInformation: return QStringLiteral("Información");
+    case mtConfirmation: return QStringLiteral("Confirmación");
     case mtCustom: break;
     }
     return Application()->Title();

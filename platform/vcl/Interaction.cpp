@@ -6,9 +6,11 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SpeedButton.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -92,8 +94,34 @@ int TInteraction::BeginModal(TForm& form)
 {
     shown_.append({TShownKind::Form, mtCustom, form.Caption(), QString(), mrNone});
     const int record = static_cast<int>(shown_.size()) - 1;
-    if (!scripted_)
-        return record;
+    running_.append({&form, QThread::currentThread()->loopLevel()});
+    if (scripted_)
+        PostScript(form, 0);
+    return record;
+}
+
+void TInteraction::PostScript(TForm& form, int reposts)
+{
+    TForm* target = &form;
+    QMetaObject::invokeMethod(form.Widget(), [this, target, reposts] { DeliverScript(*target, reposts); },
+                              Qt::QueuedConnection);
+}
+
+void TInteraction::DeliverScript(TForm& form, int reposts)
+{
+    // Each re-post lets one more pass of posted events through: the bound is
+    // far beyond what nested scripted forms need, and past it the form goes
+    // on waiting (closing it before its loop starts would leave that loop
+    // running on a hidden window).
+    constexpr int kMaxReposts = 1000;
+    if (!form.Modal())
+        return;
+    if (!RunsItsLoop(form)) {
+        if (reposts == kMaxReposts)
+            problems_.append(QStringLiteral("the modal form '%1' did not come to the top").arg(form.Name()));
+        PostScript(form, std::min(reposts + 1, kMaxReposts + 1));
+        return;
+    }
     TModalScript script;
     if (!modals_.isEmpty()) {
         script = modals_.takeFirst();
@@ -101,14 +129,21 @@ int TInteraction::BeginModal(TForm& form)
         problems_.append(QStringLiteral("no script for the modal form '%1'").arg(form.Name()));
         script = Cancel();
     }
-    TForm* target = &form;
-    QMetaObject::invokeMethod(form.Widget(), [this, target, script] { RunScript(*target, script); },
-                              Qt::QueuedConnection);
-    return record;
+    RunScript(form, script);
+}
+
+bool TInteraction::RunsItsLoop(const TForm& form) const
+{
+    // The top-most modal form whose loop is the innermost one running.
+    return !running_.isEmpty() && running_.last().form == &form &&
+           QThread::currentThread()->loopLevel() == running_.last().loopLevel + 1;
 }
 
 void TInteraction::EndModal(int record, int modalResult)
 {
+    // Modal runs nest as calls do: the one ending is the last one begun.
+    if (!running_.isEmpty())
+        running_.removeLast();
     if (record >= 0 && record < shown_.size())
         shown_[record].Result = modalResult;
 }

@@ -4,7 +4,8 @@
 // real window. With Scripted on (tests), the seam answers them: a modal form
 // takes the next queued script, run inside its modal loop (queued before the
 // loop starts, never on a timer); a message box takes the next queued answer,
-// or mrOk when none is queued. Everything shown is recorded, in order.
+// or mrOk when none is queued. Scripts go to the modal forms in the order
+// their loops start. Everything shown is recorded, in order.
 
 #include "platform/vcl/Dialogs.h"
 
@@ -15,7 +16,7 @@
 
 class TForm;
 
-enum class TShownKind { Message, Form, PrinterSetup };
+enum class TShownKind { Message, Form, PrinterSetup, ReportPreview };
 
 struct TShownDialog {
     TShownKind Kind = TShownKind::Message;
@@ -71,6 +72,12 @@ public:
     void AddProblem(const QString& problem) { problems_.append(problem); }
 
 private:
+    // A form takes its script once its own modal loop runs as the innermost
+    // one: a form that opens another modal one before its loop starts (from
+    // OnShow) waits for that one to close.
+    void PostScript(TForm& form, int reposts);
+    void DeliverScript(TForm& form, int reposts);
+    bool RunsItsLoop(const TForm& form) const;
     void RunScript(TForm& form, const TModalScript& script);
 
     bool scripted_ = false;
@@ -78,6 +85,14 @@ private:
     QList<int> answers_;
     QList<TShownDialog> shown_;
     QStringList problems_;
+
+    // The modal forms begun and not ended, innermost last, with the event
+    // loop level they were begun at (their own loop runs one deeper).
+    struct RunningModal {
+        const TForm* form;
+        int loopLevel;
+    };
+    QList<RunningModal> running_;
 };
 
 // The process's seam.

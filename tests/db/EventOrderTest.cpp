@@ -229,6 +229,54 @@ TEST(DataSourceNotifications, LinksAndSourceFollowStateAndData)
     EXPECT_FALSE(link.Edit());
 }
 
+QString CursorText(const TDataSet& ds)
+{
+    return QString("%1%2%3").arg(ds.RecNo()).arg(ds.Bof() ? " bof" : "").arg(ds.Eof() ? " eof" : "");
+}
+
+// A control that notes where the cursor stands each time it is told of a move.
+class CursorLink : public TDataLink {
+public:
+    QStringList seen;
+
+protected:
+    void DataSetChanged() override { seen.append(CursorText(*DataSet())); }
+};
+
+TEST(DataSourceNotifications, LinksSeeTheCursorFlagsOfTheMove)
+{
+    ClientFixture f;
+    TDataSource source;
+    source.SetDataSet(&f.dataSet);
+    CursorLink link;
+    link.SetDataSource(&source);
+    f.dataSet.Open();
+
+    struct Step {
+        const char* name;
+        std::function<void(TDataSet&)> move;
+        QString cursor;
+    };
+    const QList<Step> steps = {
+        {"Last", [](TDataSet& ds) { ds.Last(); }, "4 eof"},
+        {"Prior", [](TDataSet& ds) { ds.Prior(); }, "3"},
+        {"First", [](TDataSet& ds) { ds.First(); }, "1 bof"},
+        {"Next", [](TDataSet& ds) { ds.Next(); }, "2"},
+        {"MoveBy past the end", [](TDataSet& ds) { ds.MoveBy(5); }, "4 eof"},
+        {"First from the end", [](TDataSet& ds) { ds.First(); }, "1 bof"},
+        {"SetRecNo", [](TDataSet& ds) { ds.SetRecNo(3); }, "3"},
+        {"MoveBy before the start", [](TDataSet& ds) { ds.MoveBy(-5); }, "1 bof"},
+        {"Locate", [](TDataSet& ds) { ds.Locate("RMT_COCE", 2); }, "2"},
+        {"Last from a located row", [](TDataSet& ds) { ds.Last(); }, "4 eof"},
+    };
+    for (const Step& step : steps) {
+        link.seen.clear();
+        step.move(f.dataSet);
+        EXPECT_EQ(CursorText(f.dataSet), step.cursor) << step.name;
+        EXPECT_EQ(link.seen.join(" / ").toStdString(), step.cursor.toStdString()) << step.name;
+    }
+}
+
 TEST(DataSourceNotifications, FreeingTheDataSetLeavesTheSourceEmpty)
 {
     TDataSource source;

@@ -188,6 +188,62 @@ TEST(PersistentFields, DeclaredFieldMissingFromTheAnswerFailsTheOpen)
     EXPECT_EQ(f.dataSet.RecordCount(), 4);
 }
 
+TEST(PersistentFields, EachOpenBindsToTheColumnsItReceives)
+{
+    ClientFixture f;
+    TComponent form;
+    auto* reti = new TStringField(&form);
+    reti->SetFieldName("cod_reti");
+    reti->SetDataSet(&f.dataSet);
+    auto* empr = new TSmallintField(&form);
+    empr->SetFieldName("COD_EMPR");
+    empr->SetDataSet(&f.dataSet);
+    zdb::RowSet answer = RequestRows();
+    f.provider->responder = [&answer](const zdb::ProviderRequest&) { return answer; };
+
+    const auto reopen = [&f] {
+        f.dataSet.Close();
+        f.dataSet.Open();
+    };
+    f.dataSet.Open();
+    EXPECT_EQ(reti->AsString(), "R1");
+    EXPECT_EQ(empr->AsInteger(), 7);
+
+    // Columns moved, and two names equal but for letter case: the first one counts.
+    answer.columns = {{"Cod_Reti", FieldType::String, 12, false, false},
+                      {"cod_empr", FieldType::SmallInt, 0, false, false},
+                      {"COD_EMPR", FieldType::SmallInt, 0, false, false}};
+    answer.rows = {{"Z1", 3, 4}};
+    reopen();
+    EXPECT_EQ(reti->AsString(), "Z1");
+    EXPECT_EQ(empr->AsInteger(), 3);
+
+    answer.columns.move(2, 0);
+    answer.rows = {{4, "Z2", 3}};
+    reopen();
+    EXPECT_EQ(reti->AsString(), "Z2");
+    EXPECT_EQ(empr->AsInteger(), 4);
+
+    // Same columns, field renamed while closed.
+    f.dataSet.Close();
+    reti->SetFieldName("COD_EMPR");
+    f.dataSet.Open();
+    EXPECT_EQ(reti->AsString(), "4");
+
+    answer.columns.resize(1);
+    answer.rows = {{8}};
+    reopen();
+    EXPECT_EQ(reti->AsString(), "8");
+    EXPECT_EQ(empr->AsInteger(), 8);
+
+    answer.columns = {{"OTRA", FieldType::SmallInt, 0, false, false}};
+    f.dataSet.Close();
+    EXPECT_THROW(f.dataSet.Open(), EDatabaseError);
+    answer = RequestRows();
+    f.dataSet.Open();
+    EXPECT_EQ(empr->AsInteger(), 7);
+}
+
 TEST(PersistentFields, DataSetFreedBeforeItsFields)
 {
     TComponent form;

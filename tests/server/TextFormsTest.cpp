@@ -95,4 +95,53 @@ TEST(DateText, RoundTripsAndRefusesGarbage)
     EXPECT_FALSE(znmresce::FromDateText(QStringLiteral("29/02/2024")).isValid());
 }
 
+TEST(DateText, ReadsOnlyTheStoredFormsOfRealMoments)
+{
+    struct Case {
+        const char* text;
+        QDateTime expected;   // invalid: refused
+    };
+    const QDate day(2024, 2, 29);
+    const QList<Case> cases = {
+        {"2024-02-29 08:05:09.120", QDateTime(day, QTime(8, 5, 9, 120))},
+        {"2024-02-29T08:05:09.120", QDateTime(day, QTime(8, 5, 9, 120))},
+        {"2024-02-29 08:05:09", QDateTime(day, QTime(8, 5, 9))},
+        {"2024-02-29T08:05:09", QDateTime(day, QTime(8, 5, 9))},
+        {"  2024-02-29\t", QDateTime(day, QTime(0, 0))},
+        {"0024-01-01 00:00:00.000", QDateTime(QDate(24, 1, 1), QTime(0, 0))},
+        {"2024-13-01", {}},
+        {"2024-00-10", {}},
+        {"2023-02-29", {}},
+        {"2024-04-31 10:00:00", {}},
+        {"2024-01-00", {}},
+        {"0000-01-01", {}},
+        {"2024-02-29 24:00:00", {}},
+        {"2024-02-29 10:60:00", {}},
+        {"2024-02-29 10:00:60", {}},
+        {"2024-02-29 10:00:00.000x", {}},
+        {"2024-02-29x", {}},
+        {"2024-02-29 10:00:00,000", {}},
+        {"2024-02-29 10:00:00.7", {}},
+        {"2024-02-29 10:00", {}},
+        {"2024-2-29", {}},
+        {"2024-02-29t10:00:00", {}},
+        {"2024-02-29  10:00:00", {}},
+        {"+024-02-29", {}},
+        {"2024-02-29 1a:00:00", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        // Twice: a text read before answers the same.
+        for (int round = 0; round < 2; ++round) {
+            const QDateTime read = znmresce::FromDateText(QString::fromUtf8(c.text));
+            EXPECT_EQ(read.isValid(), c.expected.isValid()) << c.text;
+            if (c.expected.isValid()) {
+                EXPECT_EQ(read, c.expected) << c.text;
+                EXPECT_EQ(read.timeSpec(), Qt::LocalTime) << c.text;
+                EXPECT_EQ(znmresce::FromDateText(znmresce::ToDateText(read)), read) << c.text;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -342,7 +342,7 @@ TEST_F(DataFixture, NavigatorVisibleButtonsAndHints)
     EXPECT_FALSE(nav->ButtonVisible(nbInsert));
     EXPECT_TRUE(nav->Button(nbInsert)->isHidden());
     EXPECT_EQ(nav->ButtonHint(nbFirst), "Primero");
-    EXPECT_EQ(nav->ButtonHint(nbPrior), "Prior record");
+    EXPECT_EQ(nav->ButtonHint(nbPrior), "Registro anterior");
 }
 
 TEST_F(DataFixture, StateChangeHandlerColoursAndEnablesEdits)

@@ -6,6 +6,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Interaction.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -130,9 +131,9 @@ TEST_F(DialogFixture, MessagesInsideTheModalRunAreRecordedInOrder)
 TEST(MessageSeam, UnansweredBoxIsAnsweredOkAndAbortShowsNothing)
 {
     TScriptedInteraction scripted;
-    EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, {mbOK, mbCancel}, 0), mrOk);
+    EXPECT_EQ(MessageDlg("¿Borrar el registro?", mtConfirmation, {mbOK, mbCancel}, 0), mrOk);
     Interaction().QueueAnswer(mrCancel);
-    EXPECT_EQ(MessageDlg("Delete record?", mtConfirmation, {mbOK, mbCancel}, 0), mrCancel);
+    EXPECT_EQ(MessageDlg("¿Borrar el registro?", mtConfirmation, {mbOK, mbCancel}, 0), mrCancel);
     EXPECT_FALSE(RunHandler([] { Abort(); }));
     EXPECT_TRUE(RunHandler([] {}));
     ASSERT_EQ(Interaction().Shown().size(), 2);
@@ -175,6 +176,70 @@ TEST(ModalSeam, FormWithoutScriptIsCancelledAndNested)
 
     EXPECT_EQ(inner.ShowModal(), mrCancel);
     EXPECT_EQ(Interaction().Problems().size(), 1);
+}
+
+// A lookup dialog whose OnShow asks something in a second modal form before
+// its own modal loop starts.
+struct PromptOnShowFixture : ::testing::Test {
+    TScriptedInteraction scripted;
+    TForm lookup;
+    TForm prompt;
+    TButton* choose = new TButton(&lookup);
+    TButton* accept = new TButton(&prompt);
+    int promptResult = -1;
+    QStringList ran;
+
+    PromptOnShowFixture()
+    {
+        lookup.SetName("Lookup");
+        prompt.SetName("Prompt");
+        choose->SetName("BtnChoose");
+        choose->SetParent(&lookup);
+        choose->SetModalResult(mrOk);
+        accept->SetName("BtnAccept");
+        accept->SetParent(&prompt);
+        accept->SetModalResult(mrYes);
+        lookup.OnShow = [this](TComponent*) { promptResult = prompt.ShowModal(); };
+    }
+
+    // Clicks `button`, noting the form the script was given.
+    TModalScript Click(const QString& button)
+    {
+        return [this, button](TForm& form) {
+            ran << form.Name();
+            TInteraction::ClickButton(button)(form);
+        };
+    }
+};
+
+TEST_F(PromptOnShowFixture, ScriptsFollowTheOrderTheLoopsStart)
+{
+    Interaction().QueueModal(Click("BtnAccept"));
+    Interaction().QueueModal(Click("BtnChoose"));
+    EXPECT_EQ(lookup.ShowModal(), mrOk);
+    EXPECT_EQ(promptResult, mrYes);
+    EXPECT_EQ(ran, (QStringList{"Prompt", "Lookup"}));
+    EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join("; ").toStdString();
+    EXPECT_EQ(Interaction().PendingModals(), 0);
+    ASSERT_EQ(Interaction().Shown().size(), 2);
+    EXPECT_EQ(Interaction().Shown()[0].Result, mrOk);
+    EXPECT_EQ(Interaction().Shown()[1].Result, mrYes);
+    EXPECT_FALSE(lookup.Widget()->isVisible());
+}
+
+TEST_F(PromptOnShowFixture, ALongWaitForTheTopIsReportedOnce)
+{
+    // The prompt keeps the event loop busy far longer than any script needs.
+    Interaction().QueueModal([this](TForm& form) {
+        ran << form.Name();
+        for (int pass = 0; pass < 1500; ++pass)
+            QCoreApplication::processEvents();
+        TInteraction::ClickButton("BtnAccept")(form);
+    });
+    Interaction().QueueModal(Click("BtnChoose"));
+    EXPECT_EQ(lookup.ShowModal(), mrOk);
+    EXPECT_EQ(ran, (QStringList{"Prompt", "Lookup"}));
+    EXPECT_EQ(Interaction().Problems(), QStringList{"the modal form 'Lookup' did not come to the top"});
 }
 
 } // namespace
