@@ -10,10 +10,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 // The upload client of the suite's web-service package; this program only
 // keeps a reference slot for it.
 struct TMTOMClientObject;
+class TReport;
+class TReportDBDataset;
+class TReportPdfExport;
 
 class TDtmNmResce : public TDataModule {
 public:
@@ -205,8 +209,14 @@ public:
     // --- free queries
     XClientDataSet* QryTemporal = nullptr;
 
-    // --- request report: the place of frxNmResce, frxGnEmpre, frxRNmResce,
-    // frxPDFExport1 and of the operation Imprimir, which come with the report.
+    // --- request report
+    TReportDBDataset* frxNmResce = nullptr;
+    TReportDBDataset* frxGnEmpre = nullptr;
+    TReport* frxRNmResce = nullptr;
+    TReportPdfExport* frxPDFExport1 = nullptr;
+    // Orders the requests by employee when they have no order yet and shows the report.
+    void Imprimir();
+    void frxRNmResceGetValue(const QString& VarName, QVariant& Value);
 
     // --- handlers
     void DataModuleCreate(TComponent* Sender);
@@ -248,6 +258,7 @@ private:
     XClientDataSet* AddDataSet(const char* name, const char* providerName);
     void BindRemoteServer(XClientDataSet* dataSet);
     void LookUpEmployee();
+    void CreateReportComponents();
 };
 
 extern TDtmNmResce* DtmNmResce;

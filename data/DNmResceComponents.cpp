@@ -67,6 +67,7 @@ void TDtmNmResce::CreateComponents()
     CreateEmployeeDataSets();
     CreateCompanyDataSets();
     CreateOtherDataSets();
+    CreateReportComponents();
 }
 
 XClientDataSet* TDtmNmResce::AddDataSet(const char* name, const char* providerName)

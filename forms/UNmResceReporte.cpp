@@ -1,11 +1,18 @@
 #include "forms/UNmResce.h"
 
+#include "data/DNmResce.h"
+#include "platform/vcl/Dialogs.h"
+#include "reports/RNmResce.h"
+
+// Print and preview run the same command: the data module's report preview.
 void TFrmNmResce::BitBtnReporte(TComponent* /*sender*/)
 {
-    // The print and preview commands of the request report are wired here.
+    DtmNmResce->Imprimir();
 }
 
+// The printer set-up keeps its choices in the report form's dialog; the
+// answer is not needed here.
 void TFrmNmResce::PrepararPgina1Click(TComponent* /*sender*/)
 {
-    // The page set-up command of the request report is wired here.
+    RptNmResce->PrinterSetupDialog1->Execute();
 }

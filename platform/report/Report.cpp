@@ -6,6 +6,7 @@
 #include "platform/report/ReportRunner.h"
 #include "platform/report/ReportXml.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Interaction.h"
 
 TReport::TReport(TComponent* owner) : TComponent(owner) {}
 
@@ -85,9 +86,18 @@ void TReport::ShowPreparedReport()
     if (settings.Title.isEmpty())
         settings.Title = ReportTitle();
     TReportPreview preview(pages_, settings);
-    if (OnPreview)
+    if (OnPreview) {
         OnPreview(preview);
-    preview.exec();
+        preview.exec();
+        return;
+    }
+    // Through the seam, so a scripted run records the preview instead of
+    // waiting on a window nobody will close.
+    Interaction().AskMessage(TShownKind::ReportPreview, mtCustom, settings.Title,
+                             QStringLiteral("%1 páginas").arg(pages_.size()), [&preview] {
+                                 preview.exec();
+                                 return static_cast<int>(mrOk);
+                             });
 }
 
 void TReport::EnsurePrepared()

@@ -107,13 +107,11 @@ TEST_F(FormaTest, MasterFormComponentsTakeTheProgramsSettings)
     EXPECT_EQ(f->DCOMCnction->ServerName(), QStringLiteral("ZNmResce.ZNmResceDmr"));
     EXPECT_TRUE(f->DCOMCnction->Connected());
     EXPECT_TRUE(f->dtsFrm->OnStateChange);
-    // The print, preview and page set-up commands are bound (their handlers
-    // come with the report and do nothing yet).
+    // The print, preview and page set-up commands are bound; what they do is
+    // tested with the reports.
     for (const TNotifyEvent* clic : {&f->spbReporte->OnClick, &f->spbPreview->OnClick, &f->Imprimir3->OnClick,
-                                     &f->Imprimir1->OnClick, &f->PrepararPgina1->OnClick}) {
-        ASSERT_TRUE(*clic);
-        EXPECT_NO_THROW((*clic)(f));
-    }
+                                     &f->Imprimir1->OnClick, &f->PrepararPgina1->OnClick})
+        EXPECT_TRUE(*clic);
 }
 
 // --- the form resource, before any creation event

@@ -1,0 +1,196 @@
+// The request report of the data module: its report datasets, the report
+// with its template, the PDF export settings, printing and the values of the
+// report's variables.
+
+#include "data/DNmResceReport.h"
+
+#include "data/DNmResce.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/suite/frm/Ugnnorma.h"
+#include "platform/vcl/Application.h"
+
+
+// The templates are compiled into the module's static library; their
+// registration has to be pulled in explicitly, from the global namespace.
+static void InitReportResources()
+{
+    Q_INIT_RESOURCE(reports);
+}
+
+// --- TReportDBDataset
+
+class TReportDBDataset::TView : public IReportDataset {
+public:
+    explicit TView(TReportDBDataset& owner) : owner_(owner) {}
+
+    QString Name() const override { return owner_.UserName(); }
+
+    QStringList FieldNames() const override
+    {
+        if (!owner_.fieldNames_.isEmpty() || !owner_.dataSet_)
+            return owner_.fieldNames_;
+        QStringList names;
+        for (int i = 0; i < owner_.dataSet_->FieldCount(); ++i)
+            names.append(owner_.dataSet_->Fields(i)->FieldName());
+        return names;
+    }
+
+    // A closed source is opened, as the report needs its rows.
+    void First() override
+    {
+        TDataSet& dataSet = Source();
+        if (!dataSet.Active())
+            dataSet.Open();
+        dataSet.First();
+    }
+
+    void Next() override { Source().Next(); }
+
+    bool Eof() const override { return !owner_.dataSet_ || !owner_.dataSet_->Active() || owner_.dataSet_->Eof(); }
+
+    QVariant Value(const QString& field) const override
+    {
+        if (!owner_.dataSet_ || !owner_.dataSet_->Active())
+            return {};
+        const TField* source = owner_.OfferedField(field);
+        if (!source || source->IsNull())
+            return {};
+        return source->Value();
+    }
+
+private:
+    TDataSet& Source() const
+    {
+        if (!owner_.dataSet_)
+            throw Exception(QStringLiteral("The report dataset \"%1\" has no dataset").arg(owner_.UserName()));
+        return *owner_.dataSet_;
+    }
+
+    TReportDBDataset& owner_;
+};
+
+TReportDBDataset::TReportDBDataset(TComponent* owner) : TComponent(owner), view_(std::make_unique<TView>(*this)) {}
+
+TReportDBDataset::~TReportDBDataset()
+{
+    SetReference(dataSet_, static_cast<TDataSet*>(nullptr));
+}
+
+void TReportDBDataset::SetDataSet(TDataSet* dataSet)
+{
+    SetReference(dataSet_, dataSet);
+}
+
+void TReportDBDataset::SetFieldNames(const QStringList& names)
+{
+    fieldNames_ = names;
+}
+
+IReportDataset* TReportDBDataset::Dataset() const
+{
+    return view_.get();
+}
+
+void TReportDBDataset::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::Remove && component == dataSet_)
+        dataSet_ = nullptr;
+}
+
+TField* TReportDBDataset::OfferedField(const QString& name) const
+{
+    if (!fieldNames_.isEmpty() && !fieldNames_.contains(name, Qt::CaseInsensitive))
+        return nullptr;
+    return dataSet_->FindField(name);
+}
+
+// --- the data module's report
+
+namespace {
+
+const QString kRequestTemplate = QStringLiteral(":/reports/NmResceReport.xml");
+
+const QStringList kRequestFields = {
+    QStringLiteral("ACT_USUA"),      QStringLiteral("ACT_HORA"),      QStringLiteral("ACT_ESTA"),
+    QStringLiteral("COD_EMPR"),      QStringLiteral("COD_EMPL"),      QStringLiteral("NRO_CONT"),
+    QStringLiteral("FEC_RESE"),      QStringLiteral("RMT_COCE"),      QStringLiteral("VAL_RESE"),
+    QStringLiteral("COD_RETI"),      QStringLiteral("FEC_EXPI"),      QStringLiteral("EST_SOLI"),
+    QStringLiteral("FEC_APRO"),      QStringLiteral("OBS_ERVA"),      QStringLiteral("DtfNmEmpleado"),
+    QStringLiteral("DtfApEmpleado"), QStringLiteral("DtfCodInterno"), QStringLiteral("DtfNmRetiro"),
+    QStringLiteral("CAS_CONT")};
+
+const QStringList kCompanyFields = {QStringLiteral("COD_EMPR"), QStringLiteral("NOM_EMPR"),
+                                    QStringLiteral("NIT_EMPR"), QStringLiteral("BMP_REPO")};
+
+TReportDBDataset* AddReportDataSet(TComponent* owner, const char* name, TDataSet* source, const QString& userName,
+                                   const QStringList& fields)
+{
+    auto* dataSet = new TReportDBDataset(owner);
+    dataSet->SetName(QString::fromLatin1(name));
+    dataSet->SetDataSet(source);
+    dataSet->SetUserName(userName);
+    dataSet->SetFieldNames(fields);
+    dataSet->CloseDataSource = false;
+    dataSet->BCDToCurrency = false;
+    return dataSet;
+}
+
+} // namespace
+
+void TDtmNmResce::CreateReportComponents()
+{
+    InitReportResources();
+    frxNmResce = AddReportDataSet(this, "frxNmResce", QryNmResce, QStringLiteral("QryNmResce"), kRequestFields);
+    frxGnEmpre = AddReportDataSet(this, "frxGnEmpre", QryGnEmpre, QStringLiteral("QryGnEmpre"), kCompanyFields);
+
+    frxPDFExport1 = new TReportPdfExport(this);
+    frxPDFExport1->SetName(QStringLiteral("frxPDFExport1"));
+    TPdfExportSettings& pdf = frxPDFExport1->Settings;
+    pdf.Author = QStringLiteral("FastReport");
+    pdf.Subject = QStringLiteral("FastReport PDF export");
+    pdf.ImageQuality = 95;
+    pdf.Outline = false;
+    pdf.PdfA = false;
+    pdf.AllowPrint = true;
+    pdf.AllowModify = true;
+    pdf.AllowCopy = true;
+    pdf.AllowAnnotate = true;
+
+    frxRNmResce = new TReport(this);
+    frxRNmResce->SetName(QStringLiteral("frxRNmResce"));
+    frxRNmResce->LoadFromFile(kRequestTemplate);
+    frxRNmResce->SetDataSet(frxGnEmpre->UserName(), frxGnEmpre->Dataset());
+    frxRNmResce->SetDataSet(frxNmResce->UserName(), frxNmResce->Dataset());
+    frxRNmResce->PdfExport = frxPDFExport1->Settings;
+    frxRNmResce->OnGetValue = [this](const QString& name, QVariant& value) { frxRNmResceGetValue(name, value); };
+}
+
+void TDtmNmResce::Imprimir()
+{
+    const QString upperText = UpperCase(QryNmResce->CommandText());
+    if (!upperText.contains(QStringLiteral("ORDER BY"))) {
+        QryNmResce->Close();
+        QryNmResce->SetCommandText(upperText + QStringLiteral("ORDER BY COD_EMPL"));
+        QryNmResce->Open();
+    }
+    frxRNmResce->ShowReport(true);
+}
+
+// Each name is tested on its own, in full and with letter case significant;
+// any other name leaves the slot as the engine passed it.
+void TDtmNmResce::frxRNmResceGetValue(const QString& VarName, QVariant& Value)
+{
+    if (VarName == QStringLiteral("gStDateFormat"))
+        Value = FormatSettings().ShortDateFormat;
+    if (VarName == QStringLiteral("gSmCodEmpr"))
+        Value = QVariant::fromValue<qint32>(Application()->Tag());
+    // The user code, as the main form's CodiUsua gives it.
+    if (VarName == QStringLiteral("gStCodUsua"))
+        Value = gStCodiUsua;
+    if (VarName == QStringLiteral("gStNomProg"))
+        Value = QStringLiteral("ZNmResce");
+}

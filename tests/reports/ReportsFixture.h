@@ -1,0 +1,65 @@
+#pragma once
+
+// The data module and its reports against the real application server on a
+// fresh SQLite file per test. The main form is stood in for by a root
+// component "FrmNmResce" owning the connection "DCOMCnction". Report
+// previews are answered through the report's preview hook: the test sees the
+// preview, then it closes before its modal loop waits for anybody.
+
+#include "data/DNmResce.h"
+#include "server/SqlConnection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+class TDispatchConnection;
+class TReportPreview;
+
+namespace reportstest {
+
+inline const QString kUser = QStringLiteral("PRUEBA");
+inline const int kCompany = 7;
+// The date and time every report run prints.
+inline const QDateTime kRunTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+class ReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void Exec(const QString& sql, const QVariantList& values = {});
+    // A request of the application's company; a null employee when `employee` is invalid.
+    void AddRequest(int sequence, const QVariant& employee, const QString& contract = QStringLiteral("C-1"),
+                    const QString& withdrawal = QStringLiteral("01"), double value = 1000.0);
+    void OpenCompany();
+
+    // Runs Imprimir; `inPreview` runs while the preview is up.
+    void Print(const std::function<void(TReportPreview&)>& inPreview = {});
+    int Previews() const { return previews_; }
+
+    TDtmNmResce* dm() const { return DtmNmResce; }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<znmresce::SqlConnection> db_;
+    TComponent* mainForm_ = nullptr;
+    TDispatchConnection* connection_ = nullptr;
+
+private:
+    int previews_ = 0;
+    std::function<void(TReportPreview&)> inPreview_;
+};
+
+// Runs a poppler tool without a shell; returns its standard output, fails the test on error.
+QString RunTool(const QString& program, const QStringList& arguments);
+// Where the tests write their files: the build tree when ctest runs them.
+QString OutputPath(const QString& fileName);
+bool Matches(const QString& text, const QString& pattern);
+
+} // namespace reportstest
