@@ -9,9 +9,11 @@ TDataSource::~TDataSource()
         RemoveFreeNotification(dataSet_);
         dataSet_ = nullptr;
     }
-    for (TDataLink* link : links_)
-        link->source_ = nullptr;
-    links_.clear();
+    // Each link lets go as if its control had been unbound, so the control
+    // shows an inactive dataset instead of keeping a reference to this source.
+    const QList<TDataLink*> links = links_;
+    for (TDataLink* link : links)
+        link->SetDataSource(nullptr);
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet)

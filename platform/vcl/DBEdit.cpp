@@ -34,20 +34,10 @@ TDBEdit::~TDBEdit()
 
 void TDBEdit::SetDataSource(TDataSource* source)
 {
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
     link_.SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
     ShowField();
 }
 
-void TDBEdit::Notification(TComponent* component, TOperation operation)
-{
-    TEdit::Notification(component, operation);
-    if (operation == TOperation::Remove && component == link_.DataSource())
-        link_.SetDataSource(nullptr);
-}
 
 void TDBEdit::ShowField()
 {

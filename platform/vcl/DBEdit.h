@@ -28,7 +28,6 @@ public:
 protected:
     void KeyPress(QChar& key) override;
     bool WidgetEvent(QObject* watched, QEvent* event) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void ShowField();

@@ -115,22 +115,10 @@ QTableView* TDBGrid::View() const
 
 void TDBGrid::SetDataSource(TDataSource* source)
 {
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
     link_.SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
     Reload();
 }
 
-void TDBGrid::Notification(TComponent* component, TOperation operation)
-{
-    TControl::Notification(component, operation);
-    if (operation == TOperation::Remove && component == link_.DataSource()) {
-        link_.SetDataSource(nullptr);
-        Reload();
-    }
-}
 
 TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width)
 {

@@ -56,7 +56,6 @@ public:
     TNotifyEvent OnDblClick;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
     bool UsesBaseColor() const override { return true; }
 
 private:

@@ -25,20 +25,10 @@ TDBMemo::~TDBMemo()
 
 void TDBMemo::SetDataSource(TDataSource* source)
 {
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
     link_.SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
     ShowField();
 }
 
-void TDBMemo::Notification(TComponent* component, TOperation operation)
-{
-    TMemo::Notification(component, operation);
-    if (operation == TOperation::Remove && component == link_.DataSource())
-        link_.SetDataSource(nullptr);
-}
 
 void TDBMemo::ShowField()
 {

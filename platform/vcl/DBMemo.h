@@ -24,7 +24,6 @@ public:
 protected:
     void Change() override;
     bool WidgetEvent(QObject* watched, QEvent* event) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void ShowField();

@@ -73,22 +73,10 @@ TDBNavigator::~TDBNavigator()
 
 void TDBNavigator::SetDataSource(TDataSource* source)
 {
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
     link_.SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
     UpdateButtons();
 }
 
-void TDBNavigator::Notification(TComponent* component, TOperation operation)
-{
-    TControl::Notification(component, operation);
-    if (operation == TOperation::Remove && component == link_.DataSource()) {
-        link_.SetDataSource(nullptr);
-        UpdateButtons();
-    }
-}
 
 void TDBNavigator::SetEnabled(bool enabled)
 {

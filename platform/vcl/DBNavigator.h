@@ -64,7 +64,6 @@ public:
     std::function<void(TComponent* sender, TNavigateBtn button)> OnClick;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
     void SetEnabled(bool enabled) override;
 
 private:

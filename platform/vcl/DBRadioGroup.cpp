@@ -28,22 +28,15 @@ TDBRadioGroup::~TDBRadioGroup()
 
 void TDBRadioGroup::SetDataSource(TDataSource* source)
 {
-    if (DataSource())
-        DataSource()->RemoveFreeNotification(this);
     link_.SetDataSource(source);
-    if (source)
-        source->FreeNotification(this);
     ShowField();
 }
 
 void TDBRadioGroup::Notification(TComponent* component, TOperation operation)
 {
     TGroupBox::Notification(component, operation);
-    if (operation != TOperation::Remove)
-        return;
-    if (component == link_.DataSource())
-        link_.SetDataSource(nullptr);
-    buttons_.removeIf([component](const TRadioButton* button) { return button == component; });
+    if (operation == TOperation::Remove)
+        buttons_.removeIf([component](const TRadioButton* button) { return button == component; });
 }
 
 void TDBRadioGroup::SetColumns(int columns)

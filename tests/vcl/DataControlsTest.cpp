@@ -104,6 +104,34 @@ TEST_F(DataFixture, DBEditFollowsMovesAndFieldChanges)
     EXPECT_EQ(edit->Text(), "");
 }
 
+TEST_F(DataFixture, ControlsOutliveTheirDataSourceAndShowNothing)
+{
+    auto* edit = Bound<TDBEdit>("NOM_EMPL");
+    auto* grid = new TDBGrid(&form);
+    grid->SetParent(&form);
+    grid->SetDataSource(&source);
+    auto* navigator = new TDBNavigator(&form);
+    navigator->SetParent(&form);
+    navigator->SetDataSource(&source);
+    ASSERT_EQ(edit->Text(), "Ana");
+    ASSERT_EQ(grid->ColumnCount(), 4);
+
+    auto* spare = new TDataSource;
+    spare->SetDataSet(&dataSet);
+    edit->SetDataSource(spare);
+    grid->SetDataSource(spare);
+    navigator->SetDataSource(spare);
+    delete spare;
+
+    EXPECT_EQ(edit->DataSource(), nullptr);
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(grid->DataSource(), nullptr);
+    EXPECT_EQ(grid->ColumnCount(), 0);
+    EXPECT_FALSE(navigator->ButtonEnabled(nbNext));
+    dataSet.Next(); // nothing left listening to the freed source
+    EXPECT_EQ(edit->Text(), "");
+}
+
 TEST_F(DataFixture, DBEditTypingEditsTheDatasetAndEnterWritesTheField)
 {
     auto* edit = Bound<TDBEdit>("NOM_EMPL");
