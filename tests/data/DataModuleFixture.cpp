@@ -1,4 +1,5 @@
 #include "tests/data/DataModuleFixture.h"
+#include "tests/support/SqlStatements.h"
 
 #include "platform/db/AppServer.h"
 #include "platform/db/Connection.h"
@@ -152,23 +153,12 @@ QVariant DataModuleTest::SentParam(const char* provider, const char* param)
 
 void DataModuleTest::Exec(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db_->db());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    zelvartest::ExecSql(db_->db(), sql, values);
 }
 
 QVariant DataModuleTest::QueryValue(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db_->db());
-    if (!query.prepare(sql))
-        return QVariant();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return zelvartest::FirstRow(db_->db(), sql, values).value(0);
 }
 
 void DataModuleTest::OpenRequests()

@@ -1,4 +1,5 @@
 #include "tests/forms/FormaFixture.h"
+#include "tests/support/SqlStatements.h"
 
 #include "data/DNmResce.h"
 #include "lookup/DLLUFORM.h"
@@ -137,28 +138,12 @@ void FormaTest::IrA(int secuencia)
 
 void FormaTest::Ejecutar(const QString& sql, const QVariantList& valores)
 {
-    znmresce::SqlConnection conexion = znmresce::OpenDatabase(ruta_);
-    QSqlQuery query(conexion.db());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (int i = 0; i < valores.size(); ++i)
-        query.bindValue(i, valores.at(i));
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    zelvartest::ExecSql(znmresce::OpenDatabase(ruta_).db(), sql, valores);
 }
 
 QVariantList FormaTest::Fila(const QString& sql, const QVariantList& valores)
 {
-    znmresce::SqlConnection conexion = znmresce::OpenDatabase(ruta_);
-    QSqlQuery query(conexion.db());
-    QVariantList fila;
-    if (!query.prepare(sql))
-        return fila;
-    for (int i = 0; i < valores.size(); ++i)
-        query.bindValue(i, valores.at(i));
-    if (!query.exec() || !query.next())
-        return fila;
-    for (int i = 0; i < query.record().count(); ++i)
-        fila.append(query.value(i));
-    return fila;
+    return zelvartest::FirstRow(znmresce::OpenDatabase(ruta_).db(), sql, valores);
 }
 
 QStringList FormaTest::Mensajes() const

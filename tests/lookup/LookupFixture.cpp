@@ -1,4 +1,5 @@
 #include "tests/lookup/LookupFixture.h"
+#include "tests/support/SqlStatements.h"
 
 #include "platform/vcl/Application.h"
 #include "server/Database.h"
@@ -103,12 +104,7 @@ void LookupTest::TearDown()
 
 void LookupTest::Exec(const QString& sql, const QVariantList& values)
 {
-    znmresce::SqlConnection connection = znmresce::OpenDatabase(path_);
-    QSqlQuery query(connection.db());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    zelvartest::ExecSql(znmresce::OpenDatabase(path_).db(), sql, values);
 }
 
 void LookupTest::UseRetiros()

@@ -1,4 +1,5 @@
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/SqlStatements.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
@@ -97,11 +98,7 @@ void ReportsTest::TearDown()
 
 void ReportsTest::Exec(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db_->db());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    zelvartest::ExecSql(db_->db(), sql, values);
 }
 
 void ReportsTest::AddRequest(int sequence, const QVariant& employee, const QString& contract, const QString& withdrawal,

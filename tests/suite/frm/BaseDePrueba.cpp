@@ -1,4 +1,5 @@
 #include "tests/suite/frm/BaseDePrueba.h"
+#include "tests/support/SqlStatements.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "server/Database.h"
@@ -40,11 +41,5 @@ void BaseDePrueba::InsertarSolicitud(int empresa, int secuencia, const QString& 
 
 void BaseDePrueba::Ejecutar(const QString& sql, const QVariantList& valores)
 {
-    znmresce::SqlConnection conexion = znmresce::OpenDatabase(ruta_);
-    QSqlQuery query(conexion.db());
-    query.prepare(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        query.bindValue(i, valores.at(i));
-    if (!query.exec())
-        throw Exception(QStringLiteral("Base de prueba: %1").arg(query.lastError().text()));
+    zelvartest::ExecSql(znmresce::OpenDatabase(ruta_).db(), sql, valores);
 }
