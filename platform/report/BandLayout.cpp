@@ -28,6 +28,19 @@ bool OverlapsHorizontally(const QRectF& a, const QRectF& b)
     return a.left() < b.right() - epsilon && b.left() < a.right() - epsilon;
 }
 
+// Every page header shows the same logo: decoding it once also lets the PDF
+// writer store one picture for all pages, as it keeps pictures by identity.
+QImage DecodedPicture(const QByteArray& bytes)
+{
+    thread_local QByteArray lastBytes;
+    thread_local QImage lastImage;
+    if (bytes.constData() != lastBytes.constData() && bytes != lastBytes) {
+        lastImage = QImage::fromData(bytes);
+        lastBytes = bytes;
+    }
+    return lastImage;
+}
+
 TPlacedObject MeasureObject(const TReportObject& object, const TBandValues& values)
 {
     TPlacedObject placed;
@@ -43,7 +56,7 @@ TPlacedObject MeasureObject(const TReportObject& object, const TBandValues& valu
     } else if (object.Kind == TObjectKind::Picture) {
         const QVariant blob = values.FieldValue(object.Source);
         if (blob.isValid() && !blob.isNull())
-            placed.Image = QImage::fromData(blob.toByteArray());
+            placed.Image = DecodedPicture(blob.toByteArray());
     }
     placed.Growth = placed.Height - object.Bounds.height();
     return placed;

@@ -9,13 +9,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 namespace {
@@ -45,10 +42,21 @@ void RemoveOutline(QPDF& pdf)
     root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseNone"));
 }
 
+// A JPEG stays as it is: decoding and encoding it again would only lose detail.
+bool IsJpeg(QPDFObjectHandle& dict)
+{
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() > 0)
+        filter = filter.getArrayItem(filter.getArrayNItems() - 1);
+    return filter.isName() && filter.getName() == "/DCTDecode";
+}
+
 // Decoded samples of an 8-bit RGB or grey image as a QImage; null for any other kind.
 QImage DecodedImage(QPDFObjectHandle& image)
 {
     QPDFObjectHandle dict = image.getDict();
+    if (IsJpeg(dict))
+        return {};
     if (dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue())
         return {};
     if (!dict.getKey("/Width").isInteger() || !dict.getKey("/Height").isInteger()
@@ -88,23 +96,25 @@ QByteArray JpegData(const QImage& image, int quality)
     return jpeg;
 }
 
+bool IsImage(QPDFObjectHandle& object)
+{
+    return object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image");
+}
+
+// Each picture is stored once however many pages show it, so the file's image
+// streams are visited once each rather than page by page.
 void RecompressImages(QPDF& pdf, int quality)
 {
-    QSet<QPair<int, int>> done;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        for (auto& [name, image] : page.getImages()) {
-            const QPDFObjGen id = image.getObjGen();
-            if (done.contains({id.getObj(), id.getGen()}))
-                continue;
-            done.insert({id.getObj(), id.getGen()});
-            const QImage decoded = DecodedImage(image);
-            if (decoded.isNull())
-                continue;
-            const QByteArray jpeg = JpegData(decoded, quality);
-            if (jpeg.isEmpty())
-                continue;
-            image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
-        }
+    for (QPDFObjectHandle& image : pdf.getAllObjects()) {
+        if (!IsImage(image))
+            continue;
+        const QImage decoded = DecodedImage(image);
+        if (decoded.isNull())
+            continue;
+        const QByteArray jpeg = JpegData(decoded, quality);
+        if (jpeg.isEmpty())
+            continue;
+        image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
     }
 }
 

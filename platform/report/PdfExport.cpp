@@ -2,6 +2,7 @@
 
 #include "platform/report/PdfDocumentSettings.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/TextLayout.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
@@ -61,7 +62,9 @@ QByteArray PaintPdf(const std::vector<TPreparedPage>& pages, const TPdfExportSet
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-    writer.setResolution(1200);
+    // One device unit is one text unit (0.01 mm), so texts are written without
+    // a transformation of their own.
+    writer.setResolution(qRound(25.4 * kTextUnitsPerMm));
     writer.setTitle(settings.Title);
     writer.setCreator(settings.Creator);
     writer.setDocumentXmpMetadata(XmpMetadata(settings));

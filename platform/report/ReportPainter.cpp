@@ -7,104 +7,111 @@
 
 namespace {
 
-void PaintFrame(const TFrameBox& box, QPainter& painter)
-{
-    if (box.Fill.isValid())
-        painter.fillRect(box.Bounds, box.Fill);
-    if (!box.Frame.Any())
-        return;
-    QPen pen(Qt::black, box.Frame.Width);
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
-    const QRectF& r = box.Bounds;
-    if (box.Frame.Left)
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (box.Frame.Top)
-        painter.drawLine(r.topLeft(), r.topRight());
-    if (box.Frame.Right)
-        painter.drawLine(r.topRight(), r.bottomRight());
-    if (box.Frame.Bottom)
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-}
+// A page is painted in text units (0.01 mm) throughout, so texts keep their
+// fonts' pixel sizes without a change of scale for each one. Lines are drawn
+// from their shapes, kept for lines printed again, rather than laid out anew.
+class TPagePainter {
+public:
+    explicit TPagePainter(QPainter& painter) : painter_(painter) {}
 
-Qt::Alignment HorizontalFlag(THAlign align)
-{
-    switch (align) {
-    case THAlign::Center: return Qt::AlignHCenter;
-    case THAlign::Right: return Qt::AlignRight;
-    case THAlign::Left: break;
+    void Paint(const TFrameBox& box)
+    {
+        const QRectF r = Units(box.Bounds);
+        if (box.Fill.isValid())
+            painter_.fillRect(r, box.Fill);
+        if (!box.Frame.Any())
+            return;
+        QPen pen(Qt::black, box.Frame.Width * kTextUnitsPerMm);
+        pen.setCapStyle(Qt::SquareCap);
+        painter_.setPen(pen);
+        if (box.Frame.Left)
+            painter_.drawLine(r.topLeft(), r.bottomLeft());
+        if (box.Frame.Top)
+            painter_.drawLine(r.topLeft(), r.topRight());
+        if (box.Frame.Right)
+            painter_.drawLine(r.topRight(), r.bottomRight());
+        if (box.Frame.Bottom)
+            painter_.drawLine(r.bottomLeft(), r.bottomRight());
     }
-    return Qt::AlignLeft;
-}
 
-double FirstLineTop(const TTextBox& box)
-{
-    const double lines = box.Lines.size() * box.LineHeight;
-    switch (box.VAlign) {
-    case TVAlign::Center: return box.Bounds.top() + (box.Bounds.height() - lines) / 2;
-    case TVAlign::Bottom: return box.Bounds.bottom() - box.GapY - lines;
-    case TVAlign::Top: break;
+    void Paint(const TTextBox& box)
+    {
+        if (box.Clip) {
+            painter_.save();
+            painter_.setClipRect(Units(box.Bounds), Qt::IntersectClip);
+        }
+        painter_.setPen(box.Font.Color);
+        const double left = (box.Bounds.left() + box.GapX) * kTextUnitsPerMm;
+        const double width = (box.Bounds.width() - 2 * box.GapX) * kTextUnitsPerMm;
+        const double lineHeight = box.LineHeight * kTextUnitsPerMm;
+        double top = FirstLineTop(box) * kTextUnitsPerMm;
+        for (const QString& line : box.Lines) {
+            const TShapedLine shaped = ShapeLine(line, box.Font);
+            const QPointF origin(left + AlignmentOffset(box.HAlign, width, shaped.Advance), top);
+            for (const QGlyphRun& run : shaped.Runs)
+                painter_.drawGlyphRun(origin, run);
+            top += lineHeight;
+        }
+        if (box.Clip)
+            painter_.restore();
     }
-    return box.Bounds.top() + box.GapY;
-}
 
-// Text is drawn in text units (0.01 mm) so the font's pixel size keeps its precision.
-void PaintText(const TTextBox& box, QPainter& painter)
-{
-    painter.save();
-    if (box.Clip)
-        painter.setClipRect(box.Bounds, Qt::IntersectClip);
-    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
-    painter.setFont(MakeTextFont(box.Font));
-    painter.setPen(box.Font.Color);
-    const double left = (box.Bounds.left() + box.GapX) * kTextUnitsPerMm;
-    const double width = (box.Bounds.width() - 2 * box.GapX) * kTextUnitsPerMm;
-    const double lineHeight = box.LineHeight * kTextUnitsPerMm;
-    double top = FirstLineTop(box) * kTextUnitsPerMm;
-    const int flags = int(HorizontalFlag(box.HAlign) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip;
-    for (const QString& line : box.Lines) {
-        painter.drawText(QRectF(left, top, width, lineHeight), flags, line);
-        top += lineHeight;
+    void Paint(const TLineShape& shape)
+    {
+        painter_.setPen(QPen(shape.Color, shape.PenWidth * kTextUnitsPerMm));
+        painter_.drawLine(QLineF(shape.Line.p1() * kTextUnitsPerMm, shape.Line.p2() * kTextUnitsPerMm));
     }
-    painter.restore();
-}
 
-void PaintLine(const TLineShape& shape, QPainter& painter)
-{
-    painter.setPen(QPen(shape.Color, shape.PenWidth));
-    painter.drawLine(shape.Line);
-}
+    void Paint(const TImageBox& box)
+    {
+        painter_.save();
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Pictures go into a PDF losslessly; the export compresses them to its own JPEG quality.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+        painter_.drawImage(Units(box.Bounds), box.Image);
+        painter_.restore();
+    }
 
-void PaintImage(const TImageBox& box, QPainter& painter)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Pictures go into a PDF losslessly; the export compresses them to its own JPEG quality.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.drawImage(box.Bounds, box.Image);
-    painter.restore();
-}
+private:
+    static QRectF Units(const QRectF& mm)
+    {
+        return {mm.left() * kTextUnitsPerMm, mm.top() * kTextUnitsPerMm, mm.width() * kTextUnitsPerMm,
+                mm.height() * kTextUnitsPerMm};
+    }
+
+    static double AlignmentOffset(THAlign align, double width, double advance)
+    {
+        switch (align) {
+        case THAlign::Center: return (width - advance) / 2;
+        case THAlign::Right: return width - advance;
+        case THAlign::Left: break;
+        }
+        return 0;
+    }
+
+    static double FirstLineTop(const TTextBox& box)
+    {
+        const double lines = box.Lines.size() * box.LineHeight;
+        switch (box.VAlign) {
+        case TVAlign::Center: return box.Bounds.top() + (box.Bounds.height() - lines) / 2;
+        case TVAlign::Bottom: return box.Bounds.bottom() - box.GapY - lines;
+        case TVAlign::Top: break;
+        }
+        return box.Bounds.top() + box.GapY;
+    }
+
+    QPainter& painter_;
+};
 
 } // namespace
 
 void PaintPreparedPage(const TPreparedPage& page, QPainter& painter)
 {
     painter.save();
-    for (const TPrimitive& primitive : page.Primitives) {
-        std::visit(
-            [&painter](const auto& shape) {
-                using Shape = std::decay_t<decltype(shape)>;
-                if constexpr (std::is_same_v<Shape, TFrameBox>)
-                    PaintFrame(shape, painter);
-                else if constexpr (std::is_same_v<Shape, TTextBox>)
-                    PaintText(shape, painter);
-                else if constexpr (std::is_same_v<Shape, TLineShape>)
-                    PaintLine(shape, painter);
-                else
-                    PaintImage(shape, painter);
-            },
-            primitive);
-    }
+    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
+    TPagePainter pagePainter(painter);
+    for (const TPrimitive& primitive : page.Primitives)
+        std::visit([&pagePainter](const auto& shape) { pagePainter.Paint(shape); }, primitive);
     painter.restore();
 }
 

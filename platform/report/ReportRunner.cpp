@@ -5,7 +5,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 
-#include <QSet>
+#include <QHash>
+#include <QPair>
 
 namespace {
 
@@ -126,16 +127,19 @@ private:
                 PrintBand(*groupFooters_[level]);
     }
 
+    // Each reference is resolved (its dataset found, its field checked) the first
+    // time it is read; later reads go straight to the dataset.
     QVariant FieldValue(const TFieldReference& ref)
     {
-        IReportDataset* dataSet = DataSet(ref.DataSet);
-        const QString key = ref.DataSet.toLower() + u'.' + ref.Field.toLower();
-        if (!checkedFields_.contains(key)) {
+        const QPair<QString, QString> key(ref.DataSet, ref.Field);
+        auto found = resolvedFields_.constFind(key);
+        if (found == resolvedFields_.constEnd()) {
+            IReportDataset* dataSet = DataSet(ref.DataSet);
             if (!dataSet->HasField(ref.Field))
                 throw Exception(QStringLiteral("Field \"%1\" not found in the report dataset \"%2\"").arg(ref.Field, ref.DataSet));
-            checkedFields_.insert(key);
+            found = resolvedFields_.insert(key, dataSet);
         }
-        return dataSet->Value(ref.Field);
+        return (*found)->Value(ref.Field);
     }
 
     QString VariableText(const QString& name) const
@@ -172,6 +176,15 @@ private:
         return LayoutBand(band, values);
     }
 
+    // Passes are counted by the band's name in lower case, as COUNT() names it.
+    void CountPass(const TReportBand& band)
+    {
+        auto key = passKeys_.constFind(&band);
+        if (key == passKeys_.constEnd())
+            key = passKeys_.insert(&band, band.Name.toLower());
+        passes_[*key] += 1;
+    }
+
     // Runs BeforePrint; false when the handler cleared the print flag.
     static bool WantsToPrint(TReportBand& band)
     {
@@ -200,7 +213,7 @@ private:
 
     void PrintBand(TReportBand& band)
     {
-        passes_[band.Name.toLower()] += 1;
+        CountPass(band);
         if (!WantsToPrint(band))
             return;
         TLaidOutBand laid = Layout(band);
@@ -225,7 +238,7 @@ private:
     // Bands that open or close a page are placed without a fit test.
     void PrintFixed(TReportBand& band, bool atBottom)
     {
-        passes_[band.Name.toLower()] += 1;
+        CountPass(band);
         if (!WantsToPrint(band))
             return;
         TLaidOutBand laid = Layout(band);
@@ -269,7 +282,8 @@ private:
     std::vector<TReportBand*> pageFooters_;
     std::vector<TPreparedPage> pages_;
     QHash<QString, int> passes_;
-    QSet<QString> checkedFields_;
+    QHash<const TReportBand*, QString> passKeys_;
+    QHash<QPair<QString, QString>, IReportDataset*> resolvedFields_;
     int pageNumber_ = 0;
     double y_ = 0;
     double footerBottom_ = 0;

@@ -3,6 +3,8 @@
 #include "platform/report/ReportModel.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QStringList>
 
 // Texts are measured and drawn with fonts sized in hundredths of a millimetre,
@@ -29,3 +31,13 @@ TTextLines BreakTextLines(const QString& text, const TReportFont& font, double w
 
 // Width in mm of one line of text.
 double TextWidth(const QString& text, const TReportFont& font);
+
+// One line shaped for painting: its glyphs placed as a painter draws the line
+// at the top left corner of a rectangle, and its advance, in text units.
+struct TShapedLine {
+    QList<QGlyphRun> Runs;
+    double Advance = 0;
+};
+
+// The shaped `line` in `font`; lines printed again reuse their shapes.
+TShapedLine ShapeLine(const QString& line, const TReportFont& font);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +141,15 @@ TEST_F(RequestReport, EveryPageCarriesTheHeaderAndFooter)
         // The footer is the last line of the page, the header the first.
         EXPECT_TRUE(Matches(text, QStringLiteral("Brenvox\\s*\\f?$")));
     }
+    // Every page shows the one logo stored once: the same image object throughout.
+    const QStringList rows = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .mid(2);
+    ASSERT_EQ(rows.size(), 3);
+    QSet<QString> objects;
+    for (const QString& row : rows)
+        objects.insert(row.simplified().split(u' ').value(10));
+    EXPECT_EQ(objects.size(), 1) << rows.join(u'\n').toStdString();
 }
 
 TEST_F(RequestReport, EmptyDatasetPrintsNoBlockAndCountZero)
