@@ -144,7 +144,9 @@ TEST_F(DataModuleTest, StateValidationAcceptsFiveLettersOnly)
     GoTo(7, 3, "AB");
     dm()->QryNmResce->Edit();
     for (const auto& c : cases) {
-        SCOPED_TRACE("'" + c.value.toString().toStdString() + (c.value.isNull() ? "' (null)" : "'"));
+        SCOPED_TRACE(QStringLiteral("'%1'%2")
+                         .arg(c.value.toString(), c.value.isNull() ? QStringLiteral(" (null)") : QString())
+                         .toStdString());
         const QString before = dm()->QryNmResceEST_SOLI->AsString();
         if (c.accepted) {
             EXPECT_NO_THROW(dm()->QryNmResceEST_SOLI->SetValue(c.value));
