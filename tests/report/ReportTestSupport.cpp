@@ -31,22 +31,3 @@ const TTextBox* FindTextBox(const TPreparedPage& page, const QString& firstLine)
     return nullptr;
 }
 
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString OutputPath(const QString& fileName)
-{
-    QString dir = qEnvironmentVariable("ZELVAR_BINARY_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath();
-    QDir(dir).mkpath(QStringLiteral("report-output"));
-    return QDir(dir).filePath(QStringLiteral("report-output/") + fileName);
-}

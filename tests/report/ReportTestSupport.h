@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/PreparedReport.h"
+#include "tests/support/ExternalTools.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@ QStringList AllTexts(const std::vector<TPreparedPage>& pages);
 const TTextBox* FindTextBox(const TPreparedPage& page, const QString& firstLine);
 
 // Runs a poppler tool without a shell; returns its standard output, fails the test on error.
-QString RunTool(const QString& program, const QStringList& arguments);
+using zelvartest::RunTool;
 // Where tests write their files: the build tree when ctest runs them.
-QString OutputPath(const QString& fileName);
+inline QString OutputPath(const QString& fileName)
+{
+    return zelvartest::OutputPath(QStringLiteral("report-output"), fileName);
+}

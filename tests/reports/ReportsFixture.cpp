@@ -1,5 +1,4 @@
 #include "tests/reports/ReportsFixture.h"
-#include "tests/support/SqlStatements.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
@@ -9,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "server/Database.h"
 #include "server/Registration.h"
+#include "tests/support/SqlStatements.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -124,26 +124,6 @@ void ReportsTest::Print(const std::function<void(TReportPreview&)>& inPreview)
     inPreview_ = inPreview;
     dm()->Imprimir();
     inPreview_ = {};
-}
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString OutputPath(const QString& fileName)
-{
-    QString dir = qEnvironmentVariable("ZELVAR_BINARY_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath();
-    QDir(dir).mkpath(QStringLiteral("reports-output"));
-    return QDir(dir).filePath(QStringLiteral("reports-output/") + fileName);
 }
 
 bool Matches(const QString& text, const QString& pattern)

@@ -8,6 +8,7 @@
 
 #include "data/DNmResce.h"
 #include "server/SqlConnection.h"
+#include "tests/support/ExternalTools.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,9 +58,12 @@ private:
 };
 
 // Runs a poppler tool without a shell; returns its standard output, fails the test on error.
-QString RunTool(const QString& program, const QStringList& arguments);
+using zelvartest::RunTool;
 // Where the tests write their files: the build tree when ctest runs them.
-QString OutputPath(const QString& fileName);
+inline QString OutputPath(const QString& fileName)
+{
+    return zelvartest::OutputPath(QStringLiteral("reports-output"), fileName);
+}
 bool Matches(const QString& text, const QString& pattern);
 
 } // namespace reportstest
