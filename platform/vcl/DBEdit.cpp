@@ -16,35 +16,9 @@ bool ChangesText(QChar key)
 
 } // namespace
 
-TDBEdit::TDBEdit(TComponent* owner) : TEdit(owner)
+TDBEdit::TDBEdit(TComponent* owner) : TDBTextControl<TEdit>(owner)
 {
-    link_.OnDataChange = [this] { ShowField(); };
-    link_.OnUpdateData = [this] {
-        if (TField* field = link_.Field())
-            field->SetAsString(Text());
-    };
     QObject::connect(LineEdit(), &QLineEdit::textEdited, LineEdit(), [this] { UserEdited(); });
-}
-
-TDBEdit::~TDBEdit()
-{
-    link_.OnDataChange = nullptr;
-    link_.SetDataSource(nullptr);
-}
-
-void TDBEdit::SetDataSource(TDataSource* source)
-{
-    link_.SetDataSource(source);
-    ShowField();
-}
-
-
-void TDBEdit::ShowField()
-{
-    TField* field = link_.Field();
-    loading_ = true;
-    SetText(field ? field->AsString() : QString());
-    loading_ = false;
 }
 
 void TDBEdit::UserEdited()
@@ -52,25 +26,13 @@ void TDBEdit::UserEdited()
     if (loading_)
         return;
     // Changes that came without a key (a paste by mouse) start the edit here.
-    if (link_.Field() && !link_.Editing()) {
-        const QString typed = Text();
-        bool editing = false;
-        RunHandler([&] { editing = link_.Edit(); });
-        if (!editing) {
-            link_.Reset();
-            return;
-        }
-        if (Text() != typed)
-            SetText(typed);
-    }
-    link_.SetModified();
+    if (link_.Field())
+        TakeUserEdit();
 }
 
 bool TDBEdit::CommitText()
 {
-    if (!link_.Modified())
-        return true;
-    if (RunHandler([this] { link_.UpdateRecord(); }))
+    if (WriteText())
         return true;
     SelectAll();
     return false;

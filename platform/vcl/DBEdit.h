@@ -6,20 +6,12 @@
 // for pending values. A refused value is reported and the text stays for
 // correction.
 
+#include "platform/vcl/DBTextControl.h"
 #include "platform/vcl/Edit.h"
-#include "platform/vcl/FieldDataLink.h"
 
-class TDBEdit : public TEdit {
+class TDBEdit : public TDBTextControl<TEdit> {
 public:
     explicit TDBEdit(TComponent* owner = nullptr);
-    ~TDBEdit() override;
-
-    TDataSource* DataSource() const { return link_.DataSource(); }
-    void SetDataSource(TDataSource* source);
-    const QString& DataField() const { return link_.FieldName(); }
-    void SetDataField(const QString& name) { link_.SetFieldName(name); }
-    TField* Field() const { return link_.Field(); }
-    bool Modified() const { return link_.Modified(); }
 
     // Writes the pending text into the field as leaving the control does;
     // false when the field refused it (the error has been shown).
@@ -30,9 +22,5 @@ protected:
     bool WidgetEvent(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowField();
     void UserEdited();
-
-    TFieldDataLink link_;
-    bool loading_ = false;
 };

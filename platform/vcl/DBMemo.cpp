@@ -7,66 +7,21 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-TDBMemo::TDBMemo(TComponent* owner) : TMemo(owner)
-{
-    link_.OnDataChange = [this] { ShowField(); };
-    link_.OnUpdateData = [this] {
-        if (TField* field = link_.Field())
-            field->SetAsString(Text());
-    };
-    // The viewport receives the keys of a QPlainTextEdit only through the widget.
-}
-
-TDBMemo::~TDBMemo()
-{
-    link_.OnDataChange = nullptr;
-    link_.SetDataSource(nullptr);
-}
-
-void TDBMemo::SetDataSource(TDataSource* source)
-{
-    link_.SetDataSource(source);
-    ShowField();
-}
-
-
-void TDBMemo::ShowField()
-{
-    TField* field = link_.Field();
-    loading_ = true;
-    SetText(field ? field->AsString() : QString());
-    loading_ = false;
-}
+TDBMemo::TDBMemo(TComponent* owner) : TDBTextControl<TMemo>(owner) {}
 
 void TDBMemo::Change()
 {
-    if (!loading_ && !ProgramChanging() && link_.Field()) {
-        if (!link_.Editing()) {
-            const QString typed = Text();
-            bool editing = false;
-            RunHandler([&] { editing = link_.Edit(); });
-            if (!editing) {
-                link_.Reset();
-                return;
-            }
-            if (Text() != typed) {
-                loading_ = true;
-                SetText(typed);
-                loading_ = false;
-            }
-        }
-        link_.SetModified();
-    }
+    if (!loading_ && !ProgramChanging() && link_.Field() && !TakeUserEdit())
+        return;
     TMemo::Change();
 }
 
 bool TDBMemo::CommitText()
 {
-    if (!link_.Modified())
-        return true;
-    return RunHandler([this] { link_.UpdateRecord(); });
+    return WriteText();
 }
 
+// The keys of a QPlainTextEdit's viewport arrive here through the widget.
 bool TDBMemo::WidgetEvent(QObject* watched, QEvent* event)
 {
     if (watched != Widget() || !link_.Field())
