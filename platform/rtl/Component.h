@@ -9,7 +9,8 @@ enum class TOperation { Insert, Remove };
 // A named component with a Tag and an owner. An owner frees the components
 // it owns when it is destroyed, the last inserted first. Components that
 // hold references to others ask for FreeNotification and drop the reference
-// in Notification(..., Remove).
+// in Notification(..., Remove). The link goes both ways and dies with either
+// side, so a holder need not unbind in its own destructor.
 class TComponent {
 public:
     explicit TComponent(TComponent* owner = nullptr);

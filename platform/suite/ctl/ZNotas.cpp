@@ -11,11 +11,6 @@
 
 TZNotas::TZNotas(TComponent* owner) : TSpeedButton(owner) {}
 
-TZNotas::~TZNotas()
-{
-    SetDataSet(nullptr);
-    SetRemoteServer(nullptr);
-}
 
 void TZNotas::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
 

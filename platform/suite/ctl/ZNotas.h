@@ -16,7 +16,6 @@ class TDispatchConnection;
 class TZNotas : public TSpeedButton {
 public:
     explicit TZNotas(TComponent* owner = nullptr);
-    ~TZNotas() override;
 
     // Dropped when the dataset is freed.
     TDataSet* DataSet() const { return dataSet_; }

@@ -6,11 +6,6 @@
 
 TZPField::TZPField(TComponent* owner) : TSpeedButton(owner) {}
 
-TZPField::~TZPField()
-{
-    SetDataSet(nullptr);
-    SetRemoteServer(nullptr);
-}
 
 void TZPField::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
 

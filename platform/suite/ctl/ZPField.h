@@ -15,7 +15,6 @@ class TDispatchConnection;
 class TZPField : public TSpeedButton {
 public:
     explicit TZPField(TComponent* owner = nullptr);
-    ~TZPField() override;
 
     // Query columns, target field names and column captions, line by line.
     TStringList& Variables() { return variables_; }

@@ -9,10 +9,6 @@
 
 TZXDBQbe::TZXDBQbe(TComponent* owner) : TSpeedButton(owner) {}
 
-TZXDBQbe::~TZXDBQbe()
-{
-    SetDataset(nullptr);
-}
 
 void TZXDBQbe::SetDataset(TDataSet* dataSet)
 {

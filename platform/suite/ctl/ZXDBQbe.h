@@ -17,7 +17,6 @@ class TClientDataSet;
 class TZXDBQbe : public TSpeedButton {
 public:
     explicit TZXDBQbe(TComponent* owner = nullptr);
-    ~TZXDBQbe() override;
 
     // Binds the button to `dataSet`; dropped when the dataset is freed. The
     // base query is taken by the next Inicializar (or the first Zquery).

@@ -11,10 +11,6 @@
 
 TZxFecha::TZxFecha(TComponent* owner) : TSpeedButton(owner) {}
 
-TZxFecha::~TZxFecha()
-{
-    SetDataSource(nullptr);
-}
 
 void TZxFecha::SetDataSource(TDataSource* source) { SetReference(dataSource_, source); }
 

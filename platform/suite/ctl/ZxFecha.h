@@ -15,7 +15,6 @@ class TField;
 class TZxFecha : public TSpeedButton {
 public:
     explicit TZxFecha(TComponent* owner = nullptr);
-    ~TZxFecha() override;
 
     const QString& DatField() const { return datField_; }
     void SetDatField(const QString& field) { datField_ = field; }
