@@ -1,7 +1,7 @@
 #include "server/ProgramPaths.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "server/CommaText.h"
+#include "platform/rtl/StringList.h"
 #include "server/Credentials.h"
 #include "server/Users.h"
 
@@ -54,11 +54,13 @@ void BuscarPathProgramaArreglo(QSqlDatabase& db, QVariantList& args)
 
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT PAT_PROG FROM GN_PROGR WHERE UPPER(COD_PROG) = UPPER(:code)"));
-    QStringList paths;
-    for (const QString& code : ParseCommaText(programCodesText(args.at(0))))
-        paths.append(programPath(query, code));
+    TStringList codes;
+    codes.SetCommaText(programCodesText(args.at(0)));
+    TStringList paths;
+    for (const QString& code : codes.ToQStringList())
+        paths.Add(programPath(query, code));
 
-    args[4] = QVariantList{ToCommaText(paths)};
+    args[4] = QVariantList{paths.CommaText()};
     args[2] = user.type;
     args[3] = user.code;
 }

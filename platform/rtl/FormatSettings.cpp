@@ -1,6 +1,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <QLocale>
 #include <optional>
@@ -164,7 +165,7 @@ public:
 
     void SkipBlanks()
     {
-        while (pos_ < text_.size() && text_.at(pos_).unicode() <= 0x20)
+        while (pos_ < text_.size() && IsBlankChar(text_.at(pos_)))
             ++pos_;
     }
     bool AtEnd() const { return pos_ >= text_.size(); }

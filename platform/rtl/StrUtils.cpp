@@ -6,11 +6,6 @@
 
 namespace {
 
-bool IsWhite(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 int DigitValue(QChar c, int base)
 {
     const char16_t u = c.unicode();
@@ -43,7 +38,7 @@ int ReadBase(const QString& s, qsizetype& pos)
 QString TrimLeft(const QString& s)
 {
     qsizetype start = 0;
-    while (start < s.size() && IsWhite(s.at(start)))
+    while (start < s.size() && IsBlankChar(s.at(start)))
         ++start;
     return s.mid(start);
 }
@@ -51,7 +46,7 @@ QString TrimLeft(const QString& s)
 QString TrimRight(const QString& s)
 {
     qsizetype end = s.size();
-    while (end > 0 && IsWhite(s.at(end - 1)))
+    while (end > 0 && IsBlankChar(s.at(end - 1)))
         --end;
     return s.left(end);
 }

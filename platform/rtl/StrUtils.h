@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <cstdint>
 
-// White space here is every character up to U+0020 (blank and control characters).
+// White space, for the runtime's trimming and list parsing, is every character
+// up to U+0020 (blank and control characters).
+inline bool IsBlankChar(QChar c) { return c.unicode() <= 0x20; }
+
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);

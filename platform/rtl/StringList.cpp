@@ -1,11 +1,8 @@
 #include "platform/rtl/StringList.h"
 
-namespace {
+#include "platform/rtl/StrUtils.h"
 
-bool IsWhite(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
+namespace {
 
 // Reads a quoted item starting at the opening quote; `pos` ends after the closing
 // quote (or at the end when none follows). A doubled quote stands for one.
@@ -33,14 +30,14 @@ QString ReadQuotedItem(const QString& text, qsizetype& pos)
 QString ReadPlainItem(const QString& text, qsizetype& pos)
 {
     const qsizetype start = pos;
-    while (pos < text.size() && !IsWhite(text.at(pos)) && text.at(pos) != u',')
+    while (pos < text.size() && !IsBlankChar(text.at(pos)) && text.at(pos) != u',')
         ++pos;
     return text.mid(start, pos - start);
 }
 
 void SkipWhite(const QString& text, qsizetype& pos)
 {
-    while (pos < text.size() && IsWhite(text.at(pos)))
+    while (pos < text.size() && IsBlankChar(text.at(pos)))
         ++pos;
 }
 
@@ -49,7 +46,7 @@ bool NeedsQuotes(const QString& item)
     if (item.isEmpty())
         return true;
     for (QChar c : item)
-        if (IsWhite(c) || c == u',' || c == u'"')
+        if (IsBlankChar(c) || c == u',' || c == u'"')
             return true;
     return false;
 }

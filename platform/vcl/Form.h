@@ -80,7 +80,6 @@ private:
     TFormWidget* FormWidget() const;
     void ApplyBorderStyle();
     void ApplyPosition();
-    void FixSizeForDialogBorder();
     int MenuHeight() const;
     void HandleKey(int key, bool& handled);
     TButton* FindButton(bool cancel) const;

@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -41,11 +43,16 @@ public:
         static Module module;
         return module;
     }
+    bool IsLoaded() const { return handle_ != nullptr; }
+    const QString& LoadError() const { return loadError_; }
+
+    // A missing entry throws, so the test fails instead of calling nothing.
     template <class F>
     F Entry(const char* name)
     {
-        void* symbol = dlsym(handle_, name);
-        EXPECT_NE(symbol, nullptr) << name;
+        void* symbol = handle_ ? dlsym(handle_, name) : nullptr;
+        if (!symbol)
+            throw std::runtime_error(std::string("entry not exported: ") + name);
         return reinterpret_cast<F>(symbol);
     }
 
@@ -53,9 +60,10 @@ private:
     Module() : handle_(dlopen(ModulePath().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL))
     {
         if (!handle_)
-            ADD_FAILURE() << dlerror();
+            loadError_ = QString::fromLocal8Bit(dlerror());
     }
     void* handle_;
+    QString loadError_;
 };
 
 struct Bstr {
@@ -87,6 +95,7 @@ protected:
         znmresce::RegisterServerClass();
     }
     static void TearDownTestSuite() { delete dir_; }
+    void SetUp() override { ASSERT_TRUE(Module::Get().IsLoaded()) << Module::Get().LoadError().toStdString(); }
 
     LoadTexts Texts() const
     {

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommaTextRead, ::testing::Values(
     CommaReadCase{"unclosed quote takes the rest", "\"a, b", {"a, b"}},
     CommaReadCase{"text right after closing quote", "\"ab\"cd", {"ab", "cd"}},
     CommaReadCase{"quote inside plain item kept", "ab\"cd", {"ab\"cd"}},
+    CommaReadCase{"only commas", ",,", {"", "", ""}},
+    CommaReadCase{"blank then comma", "  a b,c", {"a", "b", "c"}},
+    CommaReadCase{"quoted path with blank", "\"C:\\Program Files\\x.exe\",y", {"C:\\Program Files\\x.exe", "y"}},
+    CommaReadCase{"program codes", "\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"", {"ZNmContr", "ZNmMreti", "ZBiEmple"}},
     CommaReadCase{"server paths", "\"C:\\Zelvar\\Ruxo\\nm\", \"C:\\Zelvar\\Ruxo\\nm\\contratos\", \"D:\\x y\"",
                   {"C:\\Zelvar\\Ruxo\\nm", "C:\\Zelvar\\Ruxo\\nm\\contratos", "D:\\x y"}}));
 
@@ -64,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommaTextWrite, ::testing::Values(
     CommaWriteCase{{"tab\there"}, "\"tab\there\""},
     CommaWriteCase{{"a", "", "b"}, "a,\"\",b"},
     CommaWriteCase{{""}, "\"\""},
-    CommaWriteCase{{}, ""}));
+    CommaWriteCase{{}, ""},
+    CommaWriteCase{{"C:\\a\\b.exe", "C:\\Archivos de Programa\\c.exe", "", "q\"uote", "x,y"},
+                   "C:\\a\\b.exe,\"C:\\Archivos de Programa\\c.exe\",\"\",\"q\"\"uote\",\"x,y\""}));
 
 TEST(StringList, BasicsKeepOrderAndDuplicates)
 {

@@ -1,5 +1,5 @@
 #include "platform/db/AppServer.h"
-#include "server/CommaText.h"
+#include "platform/rtl/StringList.h"
 #include "server/Database.h"
 #include "server/Registration.h"
 
@@ -47,7 +47,9 @@ TEST(DemoData, CoversEveryTableAndServesTheModule)
     QVariantList args = {QVariantList{QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"")},
                          QStringLiteral("ADMIN demo-clave 1A"), QString(), QString(), QVariant()};
     server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), args);
-    const QStringList paths = znmresce::ParseCommaText(args[4].toList().at(0).toString());
+    TStringList pathList;
+    pathList.SetCommaText(args[4].toList().at(0).toString());
+    const QStringList paths = pathList.ToQStringList();
     ASSERT_EQ(paths.size(), 3) << "the path holding a blank comes back quoted";
     EXPECT_TRUE(paths.at(2).contains(QLatin1Char(' ')));
 }

@@ -1,5 +1,5 @@
 #include "platform/rtl/Exceptions.h"
-#include "server/CommaText.h"
+#include "platform/rtl/StringList.h"
 #include "server/Database.h"
 #include "server/PasswordHash.h"
 #include "server/Registration.h"
@@ -92,7 +92,9 @@ TEST_F(ServerTest, ProgramPathsAnswerInTheOrderAskedWithStoredUser)
     QVariantList reversed = methodArgs(QStringLiteral("Consulta ") + kViewerPassword + QStringLiteral(" 2A"),
                                        QStringLiteral("\"ZBiEmple\", \"znmcontr\""));
     server->invoke(QStringLiteral("buscarpathprogramaarreglo"), reversed);
-    EXPECT_EQ(znmresce::ParseCommaText(reversed[4].toList().at(0).toString()),
+    TStringList reversedPaths;
+    reversedPaths.SetCommaText(reversed[4].toList().at(0).toString());
+    EXPECT_EQ(reversedPaths.ToQStringList(),
               QStringList({"C:\\Archivos de Programa\\ZBiEmple.exe", "C:\\Zelvar\\nm\\ZNmContr.exe"}));
     EXPECT_EQ(reversed[2].toString(), QStringLiteral("U"));
     EXPECT_EQ(reversed[3].toString(), QStringLiteral("Consulta"));

@@ -1,41 +1,10 @@
 #include "server/ColumnTypes.h"
-#include "server/CommaText.h"
 #include "server/Credentials.h"
 #include "server/DateText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using znmresce::ParseCommaText;
-using znmresce::ToCommaText;
-
-TEST(CommaText, ReadsAsTheSuitesStringLists)
-{
-    struct Case {
-        QString text;
-        QStringList items;
-    };
-    const QList<Case> cases = {
-        {"\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"", {"ZNmContr", "ZNmMreti", "ZBiEmple"}},
-        {",,", {"", "", ""}},
-        {"", {}},
-        {"  a b,c", {"a", "b", "c"}},
-        {"\"C:\\Program Files\\x.exe\",y", {"C:\\Program Files\\x.exe", "y"}},
-        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        {"a,", {"a", ""}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseCommaText(c.text), c.items) << c.text.toStdString();
-}
-
-TEST(CommaText, WritesWhatItReadsBack)
-{
-    const QStringList items = {"C:\\a\\b.exe", "C:\\Archivos de Programa\\c.exe", "", "q\"uote", "x,y"};
-    EXPECT_EQ(ToCommaText(items),
-              QStringLiteral("C:\\a\\b.exe,\"C:\\Archivos de Programa\\c.exe\",\"\",\"q\"\"uote\",\"x,y\""));
-    EXPECT_EQ(ParseCommaText(ToCommaText(items)), items);
-}
 
 TEST(Credentials, SplitFromBothEnds)
 {
