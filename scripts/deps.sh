@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libsodium-dev libqpdf-dev
+  postgresql libqt6sql6-psql libpq-dev
   libgtest-dev libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core
 )
