@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/DateText.h"
 #include "server/PasswordHash.h"
+#include "server/RequestSequence.h"
 
 #include <QList>
 #include <QPair>
@@ -36,6 +37,7 @@ public:
             writeRequests(company);
         }
         writeWorkflowCases();
+        SeedRequestSequences(db_);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/ColumnTypes.h"
+#include "server/RequestSequence.h"
 #include "server/WriteTransaction.h"
 
 #include <QSqlError>
@@ -95,14 +96,14 @@ void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& res
     auto sequence = valueOf("RMT_COCE");
     auto company = valueOf("COD_EMPR");
     auto withdrawal = valueOf("COD_RETI");
-    if (sequence != values.end() && sequence->newValue.isValid() && sequence->newValue.toInt() == 0) {
-        QSqlQuery next = prepared(backend_.writer(), QStringLiteral(
-            "SELECT COALESCE(MAX(RMT_COCE), 0) + 1 FROM NM_RESCE WHERE COD_EMPR = :empr"));
-        next.bindValue(QStringLiteral(":empr"), company != values.end() ? company->newValue : QVariant());
-        execOrThrow(next);
-        next.next();
-        sequence->newValue = next.value(0).toInt();
-        result.assigned.insert(QStringLiteral("RMT_COCE"), sequence->newValue);
+    const bool companyGiven = company != values.end() && company->newValue.isValid();
+    if (sequence != values.end() && sequence->newValue.isValid() && companyGiven) {
+        if (sequence->newValue.toInt() == 0) {
+            sequence->newValue = TakeNextSequence(backend_.writer(), company->newValue);
+            result.assigned.insert(QStringLiteral("RMT_COCE"), sequence->newValue);
+        } else {
+            NoteSequenceHeld(backend_.writer(), company->newValue, sequence->newValue);
+        }
     }
     if (sequence != values.end() && company != values.end() && withdrawal != values.end()) {
         QSqlQuery existing = prepared(backend_.writer(), QStringLiteral(

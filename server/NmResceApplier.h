@@ -3,7 +3,8 @@
 // Posted rows of NM_RESCE: each insert, update or delete in a transaction of
 // its own. Updates and deletes match the row on every original value sent,
 // so a row another user changed or removed meanwhile is refused. An insert
-// with RMT_COCE 0 gets the next sequence number of its company.
+// with RMT_COCE 0 gets the next sequence number of its company, one never
+// given before.
 
 #include "platform/db/Provider.h"
 #include "server/SqlBackend.h"

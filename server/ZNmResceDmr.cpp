@@ -5,11 +5,13 @@
 #include "server/ProgramPaths.h"
 #include "server/ProviderCatalog.h"
 #include "server/RecordNotes.h"
+#include "server/RequestSequence.h"
 
 namespace znmresce {
 
 ZNmResceDmr::ZNmResceDmr(std::unique_ptr<ISqlBackend> backend) : backend_(std::move(backend))
 {
+    EnsureRequestSequences(*backend_);
     for (ProviderDefinition& definition : ProviderDefinitions()) {
         RowApplier applier;
         if (definition.name == QLatin1String("DtsPNmResce")) {

@@ -13,6 +13,8 @@ namespace znmresce {
 
 class ZNmResceDmr : public zdb::IAppServer {
 public:
+    // Made once the login was accepted: brings a file made by an older
+    // version up to the current schema.
     explicit ZNmResceDmr(std::unique_ptr<ISqlBackend> backend);
     ~ZNmResceDmr() override;
 

@@ -213,3 +213,12 @@ CREATE TABLE GN_NOTAS (
     ACT_HORA TIMESTAMP,
     PRIMARY KEY (FOR_NOTA, LLA_NOTA)
 );
+
+-- The highest sequence number (RMT_COCE) each company's requests ever held.
+-- A request posted with 0 takes the next one in the transaction of its
+-- insert, so no number is given twice, also after its request was deleted.
+CREATE TABLE REQUEST_SEQUENCE (
+    COD_EMPR SMALLINT NOT NULL,
+    LAST_RMT_COCE INTEGER NOT NULL,
+    PRIMARY KEY (COD_EMPR)
+);

@@ -62,6 +62,43 @@ TEST_F(ServerTest, InsertWithSequenceZeroGetsTheNextNumberOfItsCompany)
     EXPECT_EQ(stored.at(9).toString(), QStringLiteral("3"));
 }
 
+zdb::RowChange deleteOf(const QVariantList& stored) { return {zdb::ChangeKind::Delete, kColumns, stored, {}}; }
+
+// Posts a request of company 1 with sequence 0 and answers the number given.
+int postWithSequenceZero(zdb::IAppServer& server)
+{
+    const zdb::ApplyResult result = applyTo(server, {insertOf(newRequest(1, "3"))}).at(0);
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    return result.assigned.value("RMT_COCE", -1).toInt();
+}
+
+// Parameter: the file was made before the server kept its counters.
+class SequenceTest : public ServerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SequenceTest, ASequenceNumberIsNeverGivenTwiceAlsoAfterTheHighestRequestIsDeleted)
+{
+    if (GetParam())
+        exec(QStringLiteral("DROP TABLE REQUEST_SEQUENCE"));
+    auto server = login();
+    EXPECT_EQ(postWithSequenceZero(*server), 3);
+    ASSERT_TRUE(applyTo(*server, {deleteOf(storedRequest(*server, 3))}).at(0).ok);
+    EXPECT_EQ(postWithSequenceZero(*server), 4) << "3 was given before";
+
+    QVariantList given = newRequest(1, "4");
+    given[7] = 40;
+    ASSERT_TRUE(applyTo(*server, {insertOf(given)}).at(0).ok);
+    ASSERT_TRUE(applyTo(*server, {deleteOf(storedRequest(*server, 40))}).at(0).ok);
+    EXPECT_EQ(postWithSequenceZero(*server), 41) << "40 was held before";
+
+    server.reset();
+    auto again = login();
+    ASSERT_TRUE(applyTo(*again, {deleteOf(storedRequest(*again, 41))}).at(0).ok);
+    EXPECT_EQ(postWithSequenceZero(*again), 42) << "the counter is kept in the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SequenceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MadeBeforeCounters" : "Current"; });
+
 TEST_F(ServerTest, InsertWithAGivenSequenceKeepsItAndRefusesADuplicateKey)
 {
     auto server = login();

@@ -36,6 +36,9 @@ TEST(DemoData, CoversEveryTableAndServesTheModule)
         EXPECT_GT(count(db, "SELECT COUNT(*) FROM WF_NHTAR"), 2);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM NM_RESCE r WHERE CAS_CONT IS NOT NULL AND NOT EXISTS "
                             "(SELECT 1 FROM WF_NHTAR w WHERE w.CAS_CONT = r.CAS_CONT)"), 0);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM REQUEST_SEQUENCE s WHERE LAST_RMT_COCE = "
+                            "(SELECT MAX(RMT_COCE) FROM NM_RESCE r WHERE r.COD_EMPR = s.COD_EMPR)"), 3)
+            << "each company's counter starts at its highest request";
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM GN_DIGIF WHERE COD_VARI = 'Z0000030'"), 1);
         EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT TIP_USUA) FROM GN_USUAR"), 2);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM GN_USUAR WHERE PAS_HASH LIKE '$argon2%'"), 2);
