@@ -3,7 +3,7 @@
 // Column definitions from declared SQL column types, and the conversion of
 // values between the provider protocol and what the database stores.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 
 #include <QString>
 #include <QVariant>

@@ -6,7 +6,7 @@
 // with RMT_COCE 0 gets the next sequence number of its company, one never
 // given before.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "server/SqlBackend.h"
 
 namespace znmresce {

@@ -3,7 +3,7 @@
 // A provider answering from one SQL query: its own, prepared once and kept,
 // and, when it takes them, the client's read-only SELECT texts.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "server/SqlBackend.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 // dialect of a write transaction and of NULL-safe comparison) sits behind
 // this interface; the rest of the server is plain Qt SQL.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 
 #include <QSqlDatabase>
 #include <QString>

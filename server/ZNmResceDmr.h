@@ -3,7 +3,7 @@
 // The application server "ZNmResce.ZNmResceDmr": its named providers and its
 // late-bound methods, on one database.
 
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/SqlBackend.h"
 
 #include <map>

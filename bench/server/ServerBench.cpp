@@ -3,7 +3,7 @@
 // provider keeps its statement prepared and caches no rows; the goal is to
 // stay within twice the direct lookup.
 
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/Database.h"
 #include "server/Registration.h"
 #include "server/SqliteConnection.h"

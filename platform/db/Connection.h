@@ -4,8 +4,8 @@
 // or class GUID in the server registry, creates it with the login, hands out
 // its named providers and calls its methods late-bound by name.
 
-#include "platform/db/AppServer.h"
-#include "platform/db/Provider.h"
+#include "platform/protocol/AppServer.h"
+#include "platform/protocol/Provider.h"
 #include "platform/rtl/Component.h"
 
 #include <QList>

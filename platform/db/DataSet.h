@@ -6,7 +6,7 @@
 // columns are its persistent data fields.
 
 #include "platform/db/Field.h"
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "platform/db/RecordStore.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"

@@ -5,7 +5,7 @@
 // or is a persistent object declared by a form or data module, which owns it
 // and binds it with SetDataSet.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "platform/rtl/Component.h"
 
 #include <QDateTime>

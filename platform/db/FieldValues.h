@@ -3,7 +3,7 @@
 // Values as fields hold them: one stored form per field type (QString, int,
 // double, QDateTime, QByteArray), NULL as an invalid QVariant.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 
 #include <QDateTime>
 #include <QMetaType>

@@ -7,7 +7,7 @@
 // Keywords and field names ignore letter case; [name] quotes a field name.
 // A comparison with a NULL value is false.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "platform/db/RecordStore.h"
 
 #include <QString>

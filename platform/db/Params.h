@@ -3,7 +3,7 @@
 // Parameters of a dataset's request. A value keeps the form it was given in:
 // text written into a 16-bit parameter is sent as text.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 
 #include <QList>
 #include <QString>

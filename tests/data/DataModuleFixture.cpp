@@ -1,7 +1,7 @@
 #include "tests/data/DataModuleFixture.h"
 #include "tests/support/SqlStatements.h"
 
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "platform/db/Connection.h"
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"

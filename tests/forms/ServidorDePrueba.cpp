@@ -2,7 +2,7 @@
 
 #include "data/DNmResce.h"
 #include "forms/UNmResce.h"
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "platform/db/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/ctl/ZXDBQbe.h"

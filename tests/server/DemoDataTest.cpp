@@ -1,4 +1,4 @@
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "platform/rtl/StringList.h"
 #include "server/Database.h"
 #include "server/Registration.h"

@@ -3,7 +3,7 @@
 // A fresh database file per test, with a small fixture, and a server logged
 // in on it.
 
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/SqlConnection.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // Wraps any provider: counts fetches and applies, keeps the last request and
 // fails on demand, passing everything else to the wrapped provider.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QList>

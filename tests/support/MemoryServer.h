@@ -4,8 +4,8 @@
 // configured row set, record what they were asked and fail on demand, and
 // methods registered as lambdas.
 
-#include "platform/db/AppServer.h"
-#include "platform/db/Provider.h"
+#include "platform/protocol/AppServer.h"
+#include "platform/protocol/Provider.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QList>

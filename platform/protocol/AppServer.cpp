@@ -1,4 +1,4 @@
-#include "platform/db/AppServer.h"
+#include "platform/protocol/AppServer.h"
 
 #include "platform/rtl/Exceptions.h"
 

@@ -4,7 +4,7 @@
 // a ProgID and a class GUID, instantiated with a login, handing out named
 // providers and answering late-bound method calls.
 
-#include "platform/db/Provider.h"
+#include "platform/protocol/Provider.h"
 
 #include <QString>
 #include <QVariantList>
