@@ -28,6 +28,10 @@ public:
     virtual ~ISqlBackend() = default;
     // The read-write connection: logins and posted rows.
     virtual QSqlDatabase& writer() = 0;
+    // Called once a login was accepted, before the first write. Until then the
+    // backend changes nothing in the database, so a refused login leaves it
+    // as it was.
+    virtual void loginAccepted() {}
     // Prepares one SELECT on the read-only connection. Outside text is welcome
     // here: a write, DDL, a second statement or anything but a read is refused
     // with EDatabaseError before it runs.

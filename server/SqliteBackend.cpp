@@ -35,6 +35,8 @@ public:
 
     QSqlDatabase& writer() override { return writer_.db(); }
 
+    void loginAccepted() override { UseWriteAheadLog(writer_.db()); }
+
     std::unique_ptr<IReadStatement> prepareRead(const QString& sql) override
     {
         return std::make_unique<SqliteReadStatement>(readerHandle_, sql);

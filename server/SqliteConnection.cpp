@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,12 +14,42 @@ namespace znmresce {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// Tables without which the server cannot log anyone in or keep a request.
+const QStringList kServerTables = {QStringLiteral("GN_USUAR"), QStringLiteral("NM_RESCE")};
 
 void execOrThrow(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
         throw EDatabaseError(QStringLiteral("Error al preparar la base de datos: %1").arg(query.lastError().text()));
+}
+
+[[noreturn]] void refuseForeignFile(const QString& path, const QString& detail = {})
+{
+    QString message = QStringLiteral("El archivo %1 no es una base de datos del servidor ZNmResce.").arg(path);
+    if (!detail.isEmpty())
+        message += QStringLiteral(" Detalle: %1").arg(detail);
+    throw EDatabaseError(message);
+}
+
+// Reads only the 16-byte header every SQLite file starts with.
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+void requireServerTables(QSqlDatabase& db, const QString& path)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        refuseForeignFile(path, query.lastError().databaseText());
+    QStringList found;
+    while (query.next())
+        found.append(query.value(0).toString().toUpper());
+    for (const QString& table : kServerTables)
+        if (!found.contains(table))
+            refuseForeignFile(path);
 }
 
 } // namespace
@@ -30,6 +61,8 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode)
         throw EDatabaseError(QStringLiteral("El archivo ya existe: %1").arg(path));
     if (mode != SqliteOpen::Create && !file.isFile())
         throw EDatabaseError(QStringLiteral("No existe la base de datos: %1").arg(path));
+    if (mode != SqliteOpen::Create && !hasSqliteHeader(path))
+        refuseForeignFile(path);
 
     SqlConnection connection(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = connection.db();
@@ -40,10 +73,14 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode)
     db.setConnectOptions(options);
     if (!db.open())
         throw EDatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(path, db.lastError().text()));
-    if (mode != SqliteOpen::ReadOnly)
-        execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (mode == SqliteOpen::Create)
+        UseWriteAheadLog(db);
+    else
+        requireServerTables(db, path);
     return connection;
 }
+
+void UseWriteAheadLog(QSqlDatabase& db) { execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL")); }
 
 sqlite3* SqliteHandle(const QSqlDatabase& db)
 {

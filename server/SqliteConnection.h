@@ -13,10 +13,15 @@ namespace znmresce {
 
 enum class SqliteOpen { ReadWrite, ReadOnly, Create };
 
-// Opens the file with a busy timeout; read-write connections switch the file
-// to WAL mode. Only SqliteOpen::Create may bring a new file into being; the
-// other modes throw EDatabaseError when the file is missing.
+// Opens the file with a busy timeout. Only SqliteOpen::Create may bring a
+// new file into being, and switches it to WAL mode. The other modes write
+// nothing: they throw EDatabaseError when the file is missing or is not a
+// database of this server (not SQLite, or without the server's tables).
 SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode);
+
+// Switches the file of a read-write connection to WAL mode, so that readers
+// and the writer do not block one another.
+void UseWriteAheadLog(QSqlDatabase& db);
 
 // The sqlite3 handle of an open QSQLITE connection.
 sqlite3* SqliteHandle(const QSqlDatabase& db);

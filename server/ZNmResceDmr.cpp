@@ -11,6 +11,7 @@ namespace znmresce {
 
 ZNmResceDmr::ZNmResceDmr(std::unique_ptr<ISqlBackend> backend) : backend_(std::move(backend))
 {
+    backend_->loginAccepted();
     EnsureRequestSequences(*backend_);
     for (ProviderDefinition& definition : ProviderDefinitions()) {
         RowApplier applier;

@@ -5,7 +5,12 @@
 #include "server/Registration.h"
 #include "tests/server/ServerFixture.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <functional>
 
 namespace servertest {
 namespace {
@@ -53,6 +58,69 @@ TEST_F(ServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
                                                         credentials),
                  EDatabaseError);
     EXPECT_FALSE(QFileInfo::exists(credentials.location));
+}
+
+// The file's bytes and every name beside it, to show that nothing was written.
+std::string fingerprint(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    const QDir folder = QFileInfo(path).dir();
+    return (QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) +
+            QLatin1Char(' ') + folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(',')))
+        .toStdString();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void writeForeignSqliteFile(const QString& path)
+{
+    znmresce::SqlConnection connection(QStringLiteral("QSQLITE"));
+    connection.db().setDatabaseName(path);
+    ASSERT_TRUE(connection.db().open());
+    QSqlQuery query(connection.db());
+    ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE FOTOS (ID INTEGER PRIMARY KEY, NOMBRE TEXT)")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FOTOS VALUES (1, 'playa')")));
+}
+
+TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
+{
+    connection_.reset();  // the fixture's file, closed, is this program's own database
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        QString password;
+        QString refusal;  // how the message starts
+    };
+    const QString notOurs = QStringLiteral("El archivo ");
+    const QList<Case> cases = {
+        {"empty file", [](const QString& p) { writeFile(p, {}); }, kAdminPassword, notOurs},
+        {"text file", [](const QString& p) { writeFile(p, QByteArray("COD_USUA;PAS_HASH\nADMIN;x\n").repeated(200)); },
+         kAdminPassword, notOurs},
+        {"foreign SQLite file", writeForeignSqliteFile, kAdminPassword, notOurs},
+        {"own database, wrong password",
+         [&](const QString& p) { ASSERT_TRUE(QFile::copy(path_, p)); }, QStringLiteral("mala"),
+         QStringLiteral("Usuario o contraseña no válidos")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir_.filePath(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/datos.db");
+        c.make(path);
+        const std::string before = fingerprint(path);
+        const zdb::ServerLogin credentials{QString(), QString(), path, QStringLiteral("ADMIN"), c.password};
+        const QString message = refusalOf(
+            [&] { zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), {}, credentials); });
+        EXPECT_TRUE(message.startsWith(c.refusal)) << message.toStdString();
+        EXPECT_EQ(fingerprint(path), before);
+    }
 }
 
 TEST_F(ServerTest, RegistrationIsFoundByProgIdOrGuidAndRepeatable)
