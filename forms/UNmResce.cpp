@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/rtl/Ansi.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variants.h"
 #include "platform/suite/ctl/ZInfoAyuda.h"
@@ -76,9 +77,10 @@ void TFrmNmResce::FormCreate(TComponent* sender)
     TDtmNmResce& datos = Datos();
     dtsFrm->SetDataSet(datos.QryNmResce);
     DBQbe1->SetDataset(datos.QryNmResce);
-    gStNombProg = QStringLiteral("ZNmResce");
+    // The package keeps these after the module is unloaded: owned copies.
+    gStNombProg = OwnedCopy(QStringLiteral("ZNmResce"));
     gByParametro = 3;
-    gStCampoLlave = QStringLiteral("COD_EMPR");
+    gStCampoLlave = OwnedCopy(QStringLiteral("COD_EMPR"));
 
     TfrmFormaMaestro::FormCreate(sender);
 

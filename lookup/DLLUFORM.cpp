@@ -50,7 +50,7 @@ void EnsureShortDateFormat()
 {
     QString& format = FormatSettings().ShortDateFormat;
     if (Trim(format).isEmpty())
-        format = QStringLiteral("dd/MM/yyyy");
+        format = OwnedCopy(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace

@@ -51,6 +51,13 @@ QString TrimRight(const QString& s)
     return s.left(end);
 }
 
+QString OwnedCopy(const QString& s)
+{
+    if (s.isNull())
+        return QString();
+    return QString(s.constData(), s.size());
+}
+
 QString Trim(const QString& s)
 {
     return TrimLeft(TrimRight(s));

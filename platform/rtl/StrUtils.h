@@ -20,6 +20,12 @@ QString LowerCase(const QString& s);
 // included); maxParts <= 0 means no limit. An empty text gives no parts.
 QStringList SplitString(const QString& text, const QString& separator, int maxParts = 0);
 
+// A copy whose characters live in a heap block of its own. A text built
+// from a literal (QStringLiteral) points into the constant data of the
+// library that holds the literal; what outlives that library (the shared
+// globals, the process-wide format settings) keeps copies made here.
+QString OwnedCopy(const QString& s);
+
 // Optional leading blanks, optional sign, then decimal digits or hexadecimal
 // digits after "$", "0x" or "0X". Anything else, or a value outside int32,
 // throws EConvertError "'<text>' is not a valid integer value".

@@ -60,6 +60,8 @@ QString QuotedItem(const QString& item)
 
 } // namespace
 
+TStringList::~TStringList() = default;
+
 TStringList& TStringList::operator=(const TStringList& other)
 {
     Assign(other);

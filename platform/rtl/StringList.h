@@ -12,7 +12,9 @@ public:
     explicit TStringList(const QStringList& items) : items_(items) {}
     TStringList(const TStringList& other) : items_(other.items_) {} // the handler is not copied
     TStringList& operator=(const TStringList& other);
-    virtual ~TStringList() = default;
+    // Out of line: the virtual table then lives in this library alone, never
+    // in a module that made a list and may be unloaded before the list goes.
+    virtual ~TStringList();
 
     int Add(const QString& s);
     void Insert(int index, const QString& s);

@@ -1,5 +1,7 @@
 #include "platform/suite/frm/Ugnnorma.h"
 
+#include "platform/rtl/StrUtils.h"
+
 QString gStProtocolo;
 QString gStAliasCnx;
 QString gStParSrv;
@@ -24,3 +26,11 @@ QString gStCodiUsua;
 QString gStCodiEmpr;
 QString gStPassUsua;
 QString gStTipoUsuario;
+
+void StoreParameterTokens(const QStringList& tokens)
+{
+    auto list = std::make_unique<TStringList>();
+    for (const QString& token : tokens)
+        list->Add(OwnedCopy(token));
+    gSlParams = std::move(list);
+}

@@ -28,6 +28,10 @@ extern QString gStFechaCliente;
 // The extra-parameter tokens. The package owns the list: storing a new one
 // frees the one before.
 extern std::unique_ptr<TStringList> gSlParams;
+// Stores a new gSlParams holding copies of `tokens`. The list is made here,
+// and its texts are owned copies, so that it outlives a module that stored it
+// and was unloaded since.
+void StoreParameterTokens(const QStringList& tokens);
 
 // Written by a program's main form before the master form's creation runs.
 extern QString gStNombProg;
