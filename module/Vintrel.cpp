@@ -47,15 +47,19 @@ int32_t Load(const LoadArguments& arguments)
     return gFrmMaestro->Handle();
 }
 
+// A null out-pointer leaves nothing to store into: the entry does nothing.
 void ReplaceBstr(BSTR* result, const char16_t* text)
 {
+    if (!result)
+        return;
     SysFreeString(*result);
     *result = SysAllocString(text);
 }
 
 const char16_t* HandOut(const char16_t** out, const char16_t* text)
 {
-    *out = text;
+    if (out)
+        *out = text;
     return text;
 }
 

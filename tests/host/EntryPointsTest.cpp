@@ -266,6 +266,18 @@ TEST_F(EntryPoints, IdentityEntriesHandOutConstants)
     SysFreeString(result);
 }
 
+TEST_F(EntryPoints, IdentityEntriesLeaveANullOutPointerAlone)
+{
+    for (const char* name : {"getServerGuidNet", "getServerNameNet", "getServerPublicT"})
+        Module::Get().Entry<BstrFn>(name)(nullptr);
+    for (const char* name : {"getServerGuidNetW", "getServerNameNetW", "getServerPublicTW"}) {
+        auto entry = Module::Get().Entry<WideFn>(name);
+        const char16_t* out = nullptr;
+        const char16_t* text = entry(&out);
+        EXPECT_EQ(entry(nullptr), text) << name << ": the same constant, stored nowhere";
+    }
+}
+
 TEST_F(EntryPoints, ResizeByTextsMatchesResizeByNumbersAndRefusesNonIntegers)
 {
     QWidget* form = MainFormWidget(Load(Texts()));

@@ -12,13 +12,13 @@ struct TokenCase {
     QString chosen;
 };
 
-QString longText()
+QString longText(qsizetype length = 32767)
 {
-    // 32,767 characters: "w0 w1 ... " padded, ending in an AND token.
+    // "w0 w1 ... " padded, ending in an AND token.
     QString text;
-    for (int i = 0; text.size() < 32767 - 8; ++i)
+    for (int i = 0; text.size() < length - 8; ++i)
         text += QStringLiteral("w%1 ").arg(i % 10);
-    text = text.left(32767 - 8) + QStringLiteral(" andLast");
+    text = text.left(length - 8) + QStringLiteral(" andLast");
     return text;
 }
 
@@ -78,6 +78,16 @@ TEST(Tokeniser, LongestTextSplitsLikeAShortOne)
     EXPECT_EQ(hpv, QStringLiteral("andLast"));
     EXPECT_EQ(gSlParams->ToQStringList(), SplitExtraParameters(text));
     EXPECT_EQ(gSlParams->Strings(0), QStringLiteral("w0"));
+}
+
+TEST(Tokeniser, TextsBeyondTheRuntimeLimitSplitWhole)
+{
+    const QString text = longText(400000) + QStringLiteral(" \"AND z = 1");
+    QString hpv = text;
+    ParsearParametros(hpv);
+    EXPECT_EQ(hpv, QStringLiteral("AND z = 1"));
+    ASSERT_EQ(gSlParams->Count(), text.count(u'w') + 2) << "one token per word, then the two AND tokens";
+    EXPECT_EQ(gSlParams->Strings(gSlParams->Count() - 2), QStringLiteral("andLast"));
 }
 
 } // namespace
