@@ -153,7 +153,8 @@ QByteArray ApplyPdfDocumentSettings(const QByteArray& input, const TPdfExportSet
         RecompressImages(pdf, qBound(1, settings.ImageQuality, 100));
         QPDFWriter writer(pdf);
         writer.setOutputMemory();
-        SetPermissions(writer, settings);
+        if (settings.RestrictsAnything())
+            SetPermissions(writer, settings);
         writer.write();
         const std::shared_ptr<Buffer> output = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(output->getBuffer()), qsizetype(output->getSize()));

@@ -16,16 +16,24 @@ struct TPdfExportSettings {
     QString Creator = QStringLiteral("Zelvar report engine");
     int ImageQuality = 95; // JPEG quality of the pictures, 1 to 100
     bool Outline = false;  // only false is offered: no document outline is written
-    bool PdfA = false;     // only false is offered: the file is plain PDF 1.6
-    // Permissions for whoever opens the document; they are written as the
-    // document's encryption dictionary, with an empty user password unless set.
+    // Only false is offered: not PDF/A. Qt writes PDF 1.6; a file that restricts
+    // something is encrypted with AES-256, which makes it PDF 1.7 extension level 8.
+    bool PdfA = false;
+    // Permissions for whoever opens the document. With all four allowed and no
+    // user password nothing is restricted and the file is written unencrypted;
+    // otherwise they go into the document's encryption dictionary.
     bool AllowPrint = true;
     bool AllowModify = true;
     bool AllowCopy = true;
     bool AllowAnnotate = true;
     QString UserPassword;
-    // Empty: a random one for each export, never kept, so nobody can lift the permissions.
+    // Empty: a random one for each encrypted export, never kept, so nobody can lift the permissions.
     QString OwnerPassword;
+
+    bool RestrictsAnything() const
+    {
+        return !AllowPrint || !AllowModify || !AllowCopy || !AllowAnnotate || !UserPassword.isEmpty();
+    }
 };
 
 // Writes the prepared pages as a PDF file carrying `settings`; throws Exception

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -188,8 +189,8 @@ TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
     const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(Matches(info, QStringLiteral("Author:\\s+FastReport\\n"))) << info.toStdString();
     EXPECT_TRUE(Matches(info, QStringLiteral("Subject:\\s+FastReport PDF export\\n"))) << info.toStdString();
-    EXPECT_TRUE(Matches(info, QStringLiteral("Encrypted:\\s+yes \\(print:yes copy:yes change:yes addNotes:yes")))
-        << info.toStdString();
+    // Nothing is restricted: a plain file any reader or printer takes.
+    EXPECT_TRUE(Matches(info, QStringLiteral("Encrypted:\\s+no\\n"))) << info.toStdString();
     const QString meta = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
     EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>FastReport</rdf:li>"))) << meta.toStdString();
 
@@ -212,13 +213,46 @@ TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
     };
     EXPECT_GT(bytes(fine), bytes(coarse)) << fine.toStdString() << " " << coarse.toStdString();
 
-    TPdfExportSettings restricted;
-    restricted.AllowModify = false;
-    restricted.AllowCopy = false;
-    const QString locked = OutputPath(QStringLiteral("request-report-locked.pdf"));
-    report.ExportToPdf(locked, restricted);
-    EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {locked}),
-                        QStringLiteral("Encrypted:\\s+yes \\(print:yes copy:no change:no addNotes:yes")));
+}
+
+// Only settings that restrict something encrypt the file.
+TEST_F(RequestReport, PdfIsEncryptedOnlyWhenSomethingIsRestricted)
+{
+    AddEmployees(1);
+    struct Case {
+        const char* name;
+        std::function<void(TPdfExportSettings&)> change;
+        const char* encrypted; // pdfinfo's "Encrypted:" line
+    };
+    const Case cases[] = {
+        {"all allowed", [](TPdfExportSettings&) {}, "no"},
+        {"an owner password alone", [](TPdfExportSettings& s) { s.OwnerPassword = QStringLiteral("x"); }, "no"},
+        {"no copy, no change",
+         [](TPdfExportSettings& s) {
+             s.AllowModify = false;
+             s.AllowCopy = false;
+         },
+         "yes \\(print:yes copy:no change:no addNotes:yes"},
+        {"no print", [](TPdfExportSettings& s) { s.AllowPrint = false; }, "yes \\(print:no copy:yes change:yes addNotes:yes"},
+        {"no notes", [](TPdfExportSettings& s) { s.AllowAnnotate = false; }, "yes \\(print:yes copy:yes change:yes addNotes:no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPdfExportSettings settings;
+        c.change(settings);
+        const QString path = OutputPath(QStringLiteral("request-report-permissions.pdf"));
+        report.ExportToPdf(path, settings);
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+        EXPECT_TRUE(Matches(info, QStringLiteral("Encrypted:\\s+%1").arg(QString::fromLatin1(c.encrypted)))) << info.toStdString();
+        EXPECT_TRUE(Matches(info, QStringLiteral("Author:\\s+FastReport\\n"))) << info.toStdString();
+    }
+    // A user password restricts who opens it.
+    TPdfExportSettings opening;
+    opening.UserPassword = QStringLiteral("abrir");
+    const QString path = OutputPath(QStringLiteral("request-report-password.pdf"));
+    report.ExportToPdf(path, opening);
+    EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("abrir"), path}),
+                        QStringLiteral("Encrypted:\\s+yes")));
 }
 
 TEST_F(RequestReport, FirstPageAsPngForLookingAtItsLayout)
