@@ -11,3 +11,14 @@ void TranslatePrimitive(TPrimitive& primitive, double dx, double dy)
         },
         primitive);
 }
+
+double FirstLineTop(const TTextBox& box)
+{
+    const double lines = box.Lines.size() * box.LineHeight;
+    switch (box.VAlign) {
+    case TVAlign::Center: return box.Bounds.top() + (box.Bounds.height() - lines) / 2;
+    case TVAlign::Bottom: return box.Bounds.bottom() - box.GapY - lines;
+    case TVAlign::Top: break;
+    }
+    return box.Bounds.top() + box.GapY;
+}

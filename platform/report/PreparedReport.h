@@ -52,3 +52,6 @@ struct TPreparedPage {
 
 // Moves every primitive by (dx, dy) mm; used when a laid-out band is placed on a page.
 void TranslatePrimitive(TPrimitive& primitive, double dx, double dy);
+
+// Where the first line of `box` starts, in mm, as its vertical alignment places it.
+double FirstLineTop(const TTextBox& box);

@@ -124,10 +124,41 @@ void TReportTemplate::CompileBand(TReportBand& band) const
     }
 }
 
+// Every data band runs with the group headers declared since the data band
+// before it; a group header with no data band after it, or a footer of no
+// group before any data band, would never print.
+void TReportTemplate::CheckDataBands() const
+{
+    bool dataBandSeen = false;
+    const TReportBand* waitingHeader = nullptr;
+    for (const auto& band : bands_) {
+        switch (band->Kind) {
+        case TBandKind::MasterData:
+        case TBandKind::Detail:
+            dataBandSeen = true;
+            waitingHeader = nullptr;
+            break;
+        case TBandKind::GroupHeader:
+            if (!waitingHeader)
+                waitingHeader = band.get();
+            break;
+        case TBandKind::GroupFooter:
+            if (band->Group.isEmpty() && !dataBandSeen)
+                throw Exception(QStringLiteral("Band %1: a group footer needs a data band before it").arg(band->Name));
+            break;
+        default:
+            break;
+        }
+    }
+    if (waitingHeader)
+        throw Exception(QStringLiteral("Band %1: a group header needs a data band after it").arg(waitingHeader->Name));
+}
+
 void TReportTemplate::Compile()
 {
     for (auto& band : bands_)
         CompileBand(*band);
+    CheckDataBands();
     compiled_ = true;
 }
 

@@ -152,14 +152,17 @@ public:
     TReportBand* FindBand(const QString& name) const;
     TReportObject* FindObject(const QString& name) const;
 
-    // Parses every text and condition and checks the bands' relations; throws
-    // Exception naming the object at fault. Texts set afterwards are parsed at once.
+    // Parses every text and condition and checks the bands' relations (every
+    // data band is used, each with the group headers declared since the data
+    // band before it); throws Exception naming the band or object at fault.
+    // Texts set afterwards are parsed at once.
     void Compile();
     bool IsCompiled() const { return compiled_; }
     TExpressionScope Scope() const;
 
 private:
     void CompileBand(TReportBand& band) const;
+    void CheckDataBands() const;
     QStringList dataSets_;
     std::vector<TReportVariable> variables_;
     std::vector<std::unique_ptr<TReportBand>> bands_;

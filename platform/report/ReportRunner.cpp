@@ -1,6 +1,7 @@
 #include "platform/report/ReportRunner.h"
 
 #include "platform/report/BandLayout.h"
+#include "platform/report/BandSplit.h"
 #include "platform/report/ReportValueText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -9,6 +10,8 @@
 #include <QPair>
 
 namespace {
+
+constexpr double kFitTolerance = 1e-6;
 
 bool SameGroupValue(const QVariant& a, const QVariant& b)
 {
@@ -19,6 +22,34 @@ bool SameGroupValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// A data band with the groups around it: the group headers declared after the
+// data band before it, the footers that close them.
+struct TDataPass {
+    TReportBand* Data = nullptr;
+    std::vector<TReportBand*> Headers;
+    std::vector<TReportBand*> Footers; // by level, nullptr where a group has none
+    std::vector<TReportBand*> Unpaired;
+};
+
+// The fields a band and its child bands read, so a group footer can read them
+// from its group's last record after the dataset moved on.
+void CollectFields(const TReportTemplate& report, const TReportBand& band, std::vector<TFieldReference>& fields)
+{
+    for (int i = 0; i < band.ObjectCount(); ++i) {
+        const TReportObject& object = band.Objects(i);
+        if (object.Kind == TObjectKind::Picture)
+            fields.push_back(object.Source);
+        for (const TExprSegment& segment : object.ParsedText().Segments())
+            if (segment.Kind == TExprKind::Field)
+                fields.push_back({segment.DataSet, segment.Field});
+    }
+    for (int i = 0; i < report.BandCount(); ++i) {
+        const TReportBand& child = report.Bands(i);
+        if (child.Kind == TBandKind::Child && child.Parent.compare(band.Name, Qt::CaseInsensitive) == 0)
+            CollectFields(report, child, fields);
+    }
+}
+
 class TReportRunner {
 public:
     explicit TReportRunner(const TReportRunInput& input) : input_(input), template_(*input.Template) {}
@@ -26,15 +57,11 @@ public:
     std::vector<TPreparedPage> Run()
     {
         CollectBands();
-        if (master_) {
-            masterData_ = DataSet(MasterDataSetName());
-            masterData_->First();
-            if (masterData_->Eof() && !template_.PrintIfEmpty)
-                return {};
-        }
+        if (!template_.PrintIfEmpty && AllEmpty())
+            return {};
         StartPage();
-        if (master_)
-            RunMaster();
+        for (TDataPass& pass : dataPasses_)
+            RunPass(pass);
         for (TReportBand* summary : BandsOf(TBandKind::ReportSummary))
             PrintBand(*summary);
         EndPage();
@@ -51,40 +78,57 @@ private:
         return bands;
     }
 
+    static bool IsDataBand(const TReportBand& band)
+    {
+        return band.Kind == TBandKind::MasterData || band.Kind == TBandKind::Detail;
+    }
+
+    // Every data band in the template's order, each with the group headers
+    // declared since the data band before it; a footer closes the header it
+    // names, or else the innermost group of the data band before it still
+    // without a footer. The template's compilation refuses other shapes.
     void CollectBands()
     {
-        for (int i = 0; i < template_.BandCount() && !master_; ++i) {
+        std::vector<TReportBand*> headers;
+        for (int i = 0; i < template_.BandCount(); ++i) {
             TReportBand& band = template_.Bands(i);
-            if (band.Kind == TBandKind::MasterData || band.Kind == TBandKind::Detail)
-                master_ = &band;
+            if (band.Kind == TBandKind::GroupHeader)
+                headers.push_back(&band);
+            else if (IsDataBand(band)) {
+                dataPasses_.push_back({&band, headers, std::vector<TReportBand*>(headers.size(), nullptr), {}});
+                headers.clear();
+            } else if (band.Kind == TBandKind::GroupFooter)
+                PairFooter(band);
         }
-        groupHeaders_ = BandsOf(TBandKind::GroupHeader);
-        groupFooters_.assign(groupHeaders_.size(), nullptr);
-        std::vector<TReportBand*> unpaired;
-        for (TReportBand* footer : BandsOf(TBandKind::GroupFooter)) {
-            if (footer->Group.isEmpty()) {
-                unpaired.push_back(footer);
-                continue;
-            }
-            for (size_t level = 0; level < groupHeaders_.size(); ++level)
-                if (groupHeaders_[level]->Name.compare(footer->Group, Qt::CaseInsensitive) == 0)
-                    groupFooters_[level] = footer;
+        for (TDataPass& pass : dataPasses_) {
+            size_t next = 0;
+            for (size_t level = pass.Headers.size(); level-- > 0 && next < pass.Unpaired.size();)
+                if (!pass.Footers[level])
+                    pass.Footers[level] = pass.Unpaired[next++];
         }
-        // Footers naming no header close the groups from the innermost out.
-        size_t next = 0;
-        for (size_t level = groupHeaders_.size(); level-- > 0 && next < unpaired.size();)
-            if (!groupFooters_[level])
-                groupFooters_[level] = unpaired[next++];
         pageFooters_ = BandsOf(TBandKind::PageFooter);
     }
 
-    QString MasterDataSetName() const
+    void PairFooter(TReportBand& footer)
     {
-        if (!master_->DataSet.isEmpty())
-            return master_->DataSet;
+        if (footer.Group.isEmpty()) {
+            if (!dataPasses_.empty())
+                dataPasses_.back().Unpaired.push_back(&footer);
+            return;
+        }
+        for (TDataPass& pass : dataPasses_)
+            for (size_t level = 0; level < pass.Headers.size(); ++level)
+                if (pass.Headers[level]->Name.compare(footer.Group, Qt::CaseInsensitive) == 0)
+                    pass.Footers[level] = &footer;
+    }
+
+    QString DataSetName(const TReportBand& band) const
+    {
+        if (!band.DataSet.isEmpty())
+            return band.DataSet;
         if (!input_.MasterDataSet.isEmpty())
             return input_.MasterDataSet;
-        throw Exception(QStringLiteral("Band %1 has no dataset").arg(master_->Name));
+        throw Exception(QStringLiteral("Band %1 has no dataset").arg(band.Name));
     }
 
     IReportDataset* DataSet(const QString& name) const
@@ -95,42 +139,76 @@ private:
         throw Exception(QStringLiteral("The report dataset \"%1\" is not bound").arg(name));
     }
 
-    void RunMaster()
+    bool AllEmpty() const
     {
-        std::vector<QVariant> groupValues(groupHeaders_.size());
+        for (const TDataPass& pass : dataPasses_) {
+            IReportDataset* data = DataSet(DataSetName(*pass.Data));
+            data->First();
+            if (!data->Eof())
+                return false;
+        }
+        return true;
+    }
+
+    void RunPass(TDataPass& pass)
+    {
+        IReportDataset* data = DataSet(DataSetName(*pass.Data));
+        std::vector<TFieldReference> footerFields;
+        for (const TReportBand* footer : pass.Footers)
+            if (footer)
+                CollectFields(template_, *footer, footerFields);
+        const size_t groups = pass.Headers.size();
+        std::vector<QVariant> groupValues(groups);
         bool started = false;
-        while (!masterData_->Eof()) {
-            size_t firstChanged = started ? groupHeaders_.size() : 0;
-            std::vector<QVariant> current(groupHeaders_.size());
-            for (size_t level = 0; level < groupHeaders_.size(); ++level) {
-                current[level] = FieldValue(groupHeaders_[level]->Condition);
-                if (started && firstChanged == groupHeaders_.size() && !SameGroupValue(current[level], groupValues[level]))
+        data->First();
+        while (!data->Eof()) {
+            size_t firstChanged = started ? groups : 0;
+            std::vector<QVariant> current(groups);
+            for (size_t level = 0; level < groups; ++level) {
+                current[level] = FieldValue(pass.Headers[level]->Condition);
+                if (started && firstChanged == groups && !SameGroupValue(current[level], groupValues[level]))
                     firstChanged = level;
             }
             if (started)
-                CloseGroups(firstChanged);
-            for (size_t level = firstChanged; level < groupHeaders_.size(); ++level)
-                PrintBand(*groupHeaders_[level]);
+                CloseGroups(pass, firstChanged);
+            for (size_t level = firstChanged; level < groups; ++level)
+                PrintBand(*pass.Headers[level]);
             groupValues = std::move(current);
-            PrintBand(*master_);
+            PrintBand(*pass.Data);
             started = true;
-            masterData_->Next();
+            KeepLastRecord(footerFields);
+            data->Next();
         }
         if (started)
-            CloseGroups(0);
+            CloseGroups(pass, 0);
     }
 
-    void CloseGroups(size_t fromLevel)
+    // The values group footers print: those of the record before the move.
+    void KeepLastRecord(const std::vector<TFieldReference>& fields)
     {
-        for (size_t level = groupHeaders_.size(); level-- > fromLevel;)
-            if (groupFooters_[level])
-                PrintBand(*groupFooters_[level]);
+        lastRecord_.clear();
+        for (const TFieldReference& field : fields)
+            lastRecord_.insert({field.DataSet.toLower(), field.Field.toLower()}, FieldValue(field));
+    }
+
+    void CloseGroups(const TDataPass& pass, size_t fromLevel)
+    {
+        readLastRecord_ = true;
+        for (size_t level = pass.Headers.size(); level-- > fromLevel;)
+            if (pass.Footers[level])
+                PrintBand(*pass.Footers[level]);
+        readLastRecord_ = false;
     }
 
     // Each reference is resolved (its dataset found, its field checked) the first
     // time it is read; later reads go straight to the dataset.
     QVariant FieldValue(const TFieldReference& ref)
     {
+        if (readLastRecord_) {
+            const auto kept = lastRecord_.constFind({ref.DataSet.toLower(), ref.Field.toLower()});
+            if (kept != lastRecord_.constEnd())
+                return *kept;
+        }
         const QPair<QString, QString> key(ref.DataSet, ref.Field);
         auto found = resolvedFields_.constFind(key);
         if (found == resolvedFields_.constEnd()) {
@@ -211,21 +289,52 @@ private:
         return template_.Page.Height() - template_.Page.BottomMargin - footer;
     }
 
+    double SpaceLeft() const { return ContentBottom() - y_; }
+
+    // The body's height on a page of its own, under the headers.
+    double PageBodyHeight() const
+    {
+        double headers = 0;
+        for (TReportBand* band : BandsOf(TBandKind::PageHeader))
+            headers += band->Height;
+        for (TReportBand* band : BandsOf(TBandKind::ColumnHeader))
+            headers += band->Height;
+        return ContentBottom() - template_.Page.TopMargin - headers;
+    }
+
     void PrintBand(TReportBand& band)
     {
         CountPass(band);
         if (!WantsToPrint(band))
             return;
         TLaidOutBand laid = Layout(band);
-        if (y_ + laid.Height > ContentBottom() + 1e-6 && pageHasBody_) {
+        if (laid.Height > SpaceLeft() + kFitTolerance && pageHasBody_ && laid.Height <= PageBodyHeight() + kFitTolerance) {
             EndPage();
             StartPage();
             laid = Layout(band);
         }
+        PlaceAcrossPages(std::move(laid));
+        PrintChildren(band);
+    }
+
+    // A band taller than the space left continues on the next pages, cut
+    // between its lines; on pages whose headers leave no room at all it is
+    // cut at the bottom margin.
+    void PlaceAcrossPages(TLaidOutBand laid)
+    {
+        while (laid.Height > SpaceLeft() + kFitTolerance) {
+            const bool freshPage = !pageHasBody_;
+            TBandSplit split = SplitBand(laid, std::max(0.0, SpaceLeft()), freshPage);
+            Place(split.First, y_);
+            if (freshPage && PageBodyHeight() <= kFitTolerance)
+                return;
+            EndPage();
+            StartPage();
+            laid = std::move(split.Rest);
+        }
         Place(laid, y_);
         y_ += laid.Height;
         pageHasBody_ = true;
-        PrintChildren(band);
     }
 
     void PrintChildren(const TReportBand& parent)
@@ -275,15 +384,14 @@ private:
 
     const TReportRunInput& input_;
     TReportTemplate& template_;
-    TReportBand* master_ = nullptr;
-    IReportDataset* masterData_ = nullptr;
-    std::vector<TReportBand*> groupHeaders_;
-    std::vector<TReportBand*> groupFooters_;
     std::vector<TReportBand*> pageFooters_;
     std::vector<TPreparedPage> pages_;
     QHash<QString, int> passes_;
     QHash<const TReportBand*, QString> passKeys_;
     QHash<QPair<QString, QString>, IReportDataset*> resolvedFields_;
+    std::vector<TDataPass> dataPasses_;
+    QHash<QPair<QString, QString>, QVariant> lastRecord_;
+    bool readLastRecord_ = false;
     int pageNumber_ = 0;
     double y_ = 0;
     double footerBottom_ = 0;

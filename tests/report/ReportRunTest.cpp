@@ -199,3 +199,111 @@ TEST_F(ReportRun, SecondFormShapeDetailChildAndColumnHeaderOnEveryPage)
 }
 
 } // namespace
+
+namespace {
+
+// Group footers close their group with its last record's values, after the
+// dataset has already moved to the next group's first record.
+TEST_F(ReportRun, GroupFootersShowTheirGroupsLastRecord)
+{
+    QByteArray xml = kGroupedTemplate;
+    xml.replace("end [COUNT(Master,1)]", "end [COUNT(Master,1)] last [Ds.\"VAL\"] [Ds.\"NAME\"]");
+    report.LoadFromXml(xml);
+    data.Append({100, QStringLiteral("ANA"), 1});
+    data.Append({100, QStringLiteral("ANA BIS"), 2});
+    data.Append({200, QStringLiteral("LUIS"), 3});
+    data.Append({300, QStringLiteral("EVA"), 4});
+    data.Append({300, QStringLiteral("EVA BIS"), 5});
+    report.PrepareReport();
+    EXPECT_EQ(Texts().filter(QStringLiteral("end ")),
+              QStringList({QStringLiteral("end 2 last 2 ANA BIS"), QStringLiteral("end 3 last 3 LUIS"),
+                           QStringLiteral("end 5 last 5 EVA BIS")}));
+}
+
+// Each data band runs over its own dataset, in the template's order, with the
+// group headers declared before it.
+TEST_F(ReportRun, EveryDataBandRunsWithItsOwnGroups)
+{
+    report.LoadFromXml(R"(<report name="r">
+      <datasets><dataset name="Ds"/><dataset name="Otro"/></datasets>
+      <page paperWidth="100" paperHeight="200" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10">
+        <band name="G1" kind="groupHeader" height="5" condition='Ds."COD_EMPL"'>
+          <text name="tG1" width="80" height="5">g1 [Ds."COD_EMPL"]</text></band>
+        <band name="M1" kind="masterData" height="5" dataset="Ds"><text name="tM1" width="80" height="5">m1 [Ds."VAL"]</text></band>
+        <band name="F1" kind="groupFooter" height="5"><text name="tF1" width="80" height="5">f1 [Ds."VAL"]</text></band>
+        <band name="G2" kind="groupHeader" height="5" condition='Otro."K"'>
+          <text name="tG2" width="80" height="5">g2 [Otro."K"]</text></band>
+        <band name="M2" kind="masterData" height="5" dataset="Otro"><text name="tM2" width="80" height="5">m2 [Otro."V"]</text></band>
+        <band name="F2" kind="groupFooter" height="5" group="G2"><text name="tF2" width="80" height="5">f2 [Otro."V"]</text></band>
+        <band name="S" kind="reportSummary" height="5">
+          <text name="tS" width="80" height="5">[COUNT(M1,1)] [COUNT(M2,1)] [COUNT(G2,1)]</text></band>
+      </page></report>)");
+    data.Append({1, QStringLiteral("A"), 10});
+    data.Append({1, QStringLiteral("B"), 11});
+    TMemoryDataset other(QStringLiteral("Otro"), {QStringLiteral("K"), QStringLiteral("V")},
+                         {{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}, {QStringLiteral("y"), 3}});
+    report.SetDataSet(QStringLiteral("Otro"), &other);
+    report.PrepareReport();
+    EXPECT_EQ(Texts(), QStringList({"g1 1", "m1 10", "m1 11", "f1 11", "g2 x", "m2 1", "f2 1", "g2 y", "m2 2", "m2 3",
+                                    "f2 3", "2 3 2"}));
+}
+
+// A body 65 mm high (page 100, margins 10, header 10, footer 5) and a band
+// of 40 lines inside a frame: it continues over the pages, cut between its
+// lines, and never reaches into the footer.
+TEST_F(ReportRun, ABandTallerThanThePageContinuesOnTheNextPages)
+{
+    QByteArray xml = kGroupedTemplate;
+    xml.replace(R"(<text name="tRow" width="80" height="5">row [Ds."VAL"]</text>)",
+                R"(<text name="tRow" width="80" height="5" stretch="actualHeight" frame="all">[Ds."VAL"]</text>)");
+    report.LoadFromXml(xml);
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.append(QStringLiteral("línea %1").arg(i));
+    data.Append({1, QStringLiteral("A"), QStringLiteral("corta")});
+    data.Append({2, QStringLiteral("B"), lines.join(u'\n')});
+    report.PrepareReport();
+
+    ASSERT_GE(report.PreparedPageCount(), 3);
+    QStringList printed;
+    for (int page = 0; page < report.PreparedPageCount(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const TPreparedPage& prepared = report.PreparedPage(page);
+        EXPECT_EQ(PageTexts(prepared).front(), QStringLiteral("page %1").arg(page + 1));
+        for (const TPrimitive& primitive : prepared.Primitives) {
+            if (const auto* box = std::get_if<TTextBox>(&primitive)) {
+                if (box->Lines.value(0).startsWith(QStringLiteral("footer")))
+                    continue;
+                EXPECT_LE(FirstLineTop(*box) + box->Lines.size() * box->LineHeight, 85.0 + 1e-6) << box->Lines.join(u' ').toStdString();
+                for (const QString& line : box->Lines)
+                    if (line.startsWith(QStringLiteral("línea")))
+                        printed.append(line);
+            } else if (const auto* frame = std::get_if<TFrameBox>(&primitive)) {
+                EXPECT_LE(frame->Bounds.bottom(), 85.0 + 1e-6);
+            }
+        }
+    }
+    EXPECT_EQ(printed, lines);
+}
+
+// Headers that leave no room: what does not fit is cut at the bottom margin.
+TEST_F(ReportRun, ABandOnAPageWithoutRoomIsCutAboveTheFooter)
+{
+    QByteArray xml = kGroupedTemplate;
+    xml.replace(R"(<band name="Head" kind="pageHeader" height="10">)", R"(<band name="Head" kind="pageHeader" height="75">)");
+    report.LoadFromXml(xml);
+    data.Append({1, QStringLiteral("A"), 1});
+    report.PrepareReport();
+    ASSERT_GE(report.PreparedPageCount(), 1);
+    for (const TPreparedPage& page : report.PreparedPages()) {
+        for (const TPrimitive& primitive : page.Primitives) {
+            const auto* box = std::get_if<TTextBox>(&primitive);
+            if (!box || box->Lines.value(0).startsWith(QStringLiteral("footer")))
+                continue;
+            const double bottom = box->Clip ? box->Bounds.bottom() : FirstLineTop(*box) + box->Lines.size() * box->LineHeight;
+            EXPECT_LE(bottom, 85.0 + 1e-6) << box->Lines.join(u' ').toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -96,6 +96,12 @@ TEST(ReportTemplateXml, FaultsAreExceptionsNamingTheirPlace)
         {"picture from an unknown dataset",
          Wrap("<band name=\"b\" kind=\"pageHeader\"><picture name=\"p\" dataset=\"Otro\" field=\"F\"/></band>"),
          "unknown dataset \"Otro\" of the picture"},
+        {"group header after the last data band",
+         Wrap("<band name=\"b\" kind=\"masterData\" dataset=\"Ds\"/><band name=\"g\" kind=\"groupHeader\" condition='Ds.\"A\"'/>"),
+         "Band g: a group header needs a data band after it"},
+        {"group footer before any data band",
+         Wrap("<band name=\"f\" kind=\"groupFooter\"/><band name=\"b\" kind=\"masterData\" dataset=\"Ds\"/>"),
+         "Band f: a group footer needs a data band before it"},
     };
     for (const BadTemplate& c : cases) {
         SCOPED_TRACE(c.what);
