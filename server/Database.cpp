@@ -2,13 +2,13 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DemoData.h"
+#include "server/EngineErrors.h"
 #include "server/SqliteConnection.h"
 #include "server/Users.h"
 
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace znmresce {
@@ -17,10 +17,8 @@ namespace {
 
 void execAll(QSqlDatabase& db, const QStringList& statements)
 {
-    QSqlQuery query(db);
     for (const QString& sql : statements)
-        if (!query.exec(sql))
-            throw EDatabaseError(QStringLiteral("Error en la base de datos: %1").arg(query.lastError().text()));
+        ExecOrThrow(db, sql, QStringLiteral("Error en la base de datos"));
 }
 
 void runInTransaction(QSqlDatabase& db, const std::function<void()>& work)

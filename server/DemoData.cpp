@@ -2,13 +2,13 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DateText.h"
+#include "server/EngineErrors.h"
 #include "server/PasswordHash.h"
 #include "server/RequestSequence.h"
 
 #include <QList>
 #include <QPair>
 #include <QRandomGenerator>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -48,14 +48,13 @@ private:
             names.append(name);
             marks.append(QStringLiteral("?"));
         }
-        QSqlQuery query(db_);
-        query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        const QString action = QStringLiteral("Error al cargar los datos de demostración en %1").arg(table);
+        QSqlQuery query = PrepareOrThrow(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                                         action);
         for (int i = 0; i < row.size(); ++i)
             query.bindValue(i, row.at(i).second);
-        if (!query.exec())
-            throw EDatabaseError(QStringLiteral("Error al cargar los datos de demostración en %1: %2")
-                                     .arg(table, query.lastError().text()));
+        ExecOrThrow(query, action);
     }
 
     int pick(int from, int to) { return int(random_.bounded(from, to + 1)); }

@@ -2,11 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/ColumnTypes.h"
+#include "server/EngineErrors.h"
 #include "server/RequestSequence.h"
 #include "server/WriteTransaction.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace znmresce {
 
@@ -17,18 +15,18 @@ const QString kChangedByOther = QStringLiteral(
 const QString kDuplicateKey =
     QStringLiteral("Ya existe una solicitud con la misma empresa, secuencial y código de retiro.");
 
-QSqlQuery prepared(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw EDatabaseError(QStringLiteral("No se pudo guardar la solicitud: %1").arg(query.lastError().text()));
-    return query;
-}
+const QString kSaveRequest = QStringLiteral("No se pudo guardar la solicitud");
 
-void execOrThrow(QSqlQuery& query)
+QSqlQuery prepared(QSqlDatabase& db, const QString& sql) { return PrepareOrThrow(db, sql, kSaveRequest); }
+
+void execOrThrow(QSqlQuery& query) { ExecOrThrow(query, kSaveRequest); }
+
+// A key already held is told in the request's own terms.
+QString refusalOf(const EEngineError& e)
 {
-    if (!query.exec())
-        throw EDatabaseError(QStringLiteral("No se pudo guardar la solicitud: %1").arg(query.lastError().text()));
+    if (e.failure() != EngineFailure::DuplicateKey)
+        return e.Message();
+    return EEngineError(kSaveRequest, e.failure(), e.engineText(), kDuplicateKey).Message();
 }
 
 } // namespace
@@ -51,7 +49,7 @@ zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
     zdb::ApplyResult result;
     try {
         QList<PostedValue> values = resolve(change);
-        WriteTransaction transaction(backend_);
+        WriteTransaction transaction(backend_, kSaveRequest);
         switch (change.kind) {
         case zdb::ChangeKind::Insert: insertRow(values, result); break;
         case zdb::ChangeKind::Update: updateRow(values); break;
@@ -59,6 +57,8 @@ zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
         }
         transaction.commit();
         result.ok = true;
+    } catch (const EEngineError& e) {
+        result = zdb::ApplyResult{false, refusalOf(e), {}};
     } catch (const Exception& e) {
         result = zdb::ApplyResult{false, e.Message(), {}};
     }

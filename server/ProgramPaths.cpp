@@ -3,15 +3,16 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "server/Credentials.h"
+#include "server/EngineErrors.h"
 #include "server/Users.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace znmresce {
 
 namespace {
+
+const QString kReadPrograms = QStringLiteral("Error al consultar los programas");
 
 QString programCodesText(const QVariant& argument)
 {
@@ -37,8 +38,7 @@ UserRecord checkCredentials(QSqlDatabase& db, const QString& text)
 QString programPath(QSqlQuery& query, const QString& code)
 {
     query.bindValue(QStringLiteral(":code"), code);
-    if (!query.exec())
-        throw EDatabaseError(QStringLiteral("Error al consultar los programas: %1").arg(query.lastError().text()));
+    ExecOrThrow(query, kReadPrograms);
     if (!query.next())
         throw Exception(QStringLiteral("Programa no registrado: %1").arg(code));
     return query.value(0).toString();
@@ -52,8 +52,9 @@ void BuscarPathProgramaArreglo(QSqlDatabase& db, QVariantList& args)
         throw Exception(QStringLiteral("BuscarPathProgramaArreglo espera 5 argumentos y recibió %1").arg(args.size()));
     const UserRecord user = checkCredentials(db, args.at(1).toString());
 
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT PAT_PROG FROM GN_PROGR WHERE UPPER(COD_PROG) = UPPER(:code)"));
+    QSqlQuery query =
+        PrepareOrThrow(db, QStringLiteral("SELECT PAT_PROG FROM GN_PROGR WHERE UPPER(COD_PROG) = UPPER(:code)"),
+                       kReadPrograms);
     TStringList codes;
     codes.SetCommaText(programCodesText(args.at(0)));
     TStringList paths;

@@ -2,10 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/Database.h"
+#include "server/EngineErrors.h"
 #include "server/WriteTransaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace znmresce {
 
@@ -13,14 +12,14 @@ namespace {
 
 const QString kTable = QStringLiteral("REQUEST_SEQUENCE");
 
+const QString kAssign = QStringLiteral("No se pudo asignar el secuencial");
+
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery query(db);
-    bool ok = query.prepare(sql);
-    for (qsizetype i = 0; ok && i < values.size(); ++i)
+    QSqlQuery query = PrepareOrThrow(db, sql, kAssign);
+    for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values.at(i));
-    if (!ok || !query.exec())
-        throw EDatabaseError(QStringLiteral("No se pudo asignar el secuencial: %1").arg(query.lastError().text()));
+    ExecOrThrow(query, kAssign);
     return query;
 }
 
@@ -74,7 +73,7 @@ void EnsureRequestSequences(ISqlBackend& backend)
         if (table.compare(kTable, Qt::CaseInsensitive) == 0)
             return;
     const QString prefix = QStringLiteral("CREATE TABLE ") + kTable;
-    WriteTransaction transaction(backend);
+    WriteTransaction transaction(backend, QStringLiteral("No se pudo actualizar la base de datos"));
     for (const QString& statement : SchemaStatements())
         if (statement.startsWith(prefix, Qt::CaseInsensitive))
             run(db, statement);

@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace znmresce {
@@ -42,8 +43,12 @@ public:
     virtual QString nullSafeEqual(const QString& column, const QString& placeholder) const = 0;
 };
 
+// How long a SQLite connection waits for a lock another one holds.
+inline constexpr std::chrono::milliseconds kSqliteBusyTimeout{10000};
+
 // Opens the SQLite database file at `path`; throws EDatabaseError when the
 // file does not exist or cannot be opened.
-std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path);
+std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path,
+                                               std::chrono::milliseconds busyTimeout = kSqliteBusyTimeout);
 
 } // namespace znmresce

@@ -25,9 +25,9 @@ int allowReadsOnly(void*, int action, const char*, const char*, const char*, con
 
 class SqliteBackend : public ISqlBackend {
 public:
-    explicit SqliteBackend(const QString& path)
-        : writer_(OpenSqliteFile(path, SqliteOpen::ReadWrite)),
-          reader_(OpenSqliteFile(path, SqliteOpen::ReadOnly)),
+    SqliteBackend(const QString& path, std::chrono::milliseconds busyTimeout)
+        : writer_(OpenSqliteFile(path, SqliteOpen::ReadWrite, busyTimeout)),
+          reader_(OpenSqliteFile(path, SqliteOpen::ReadOnly, busyTimeout)),
           readerHandle_(SqliteHandle(reader_.db()))
     {
         sqlite3_set_authorizer(readerHandle_, allowReadsOnly, nullptr);
@@ -35,7 +35,13 @@ public:
 
     QSqlDatabase& writer() override { return writer_.db(); }
 
-    void loginAccepted() override { UseWriteAheadLog(writer_.db()); }
+    // A file the system lets us only read stays as it is: it can be browsed,
+    // and every save is refused as a write to a read-only database.
+    void loginAccepted() override
+    {
+        if (sqlite3_db_readonly(SqliteHandle(writer_.db()), "main") != 1)
+            UseWriteAheadLog(writer_.db());
+    }
 
     std::unique_ptr<IReadStatement> prepareRead(const QString& sql) override
     {
@@ -57,9 +63,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path)
+std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path, std::chrono::milliseconds busyTimeout)
 {
-    return std::make_unique<SqliteBackend>(path);
+    return std::make_unique<SqliteBackend>(path, busyTimeout);
 }
 
 } // namespace znmresce

@@ -1,6 +1,7 @@
 #include "server/SqliteConnection.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "server/EngineErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,16 +14,8 @@ namespace znmresce {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
 // Tables without which the server cannot log anyone in or keep a request.
 const QStringList kServerTables = {QStringLiteral("GN_USUAR"), QStringLiteral("NM_RESCE")};
-
-void execOrThrow(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw EDatabaseError(QStringLiteral("Error al preparar la base de datos: %1").arg(query.lastError().text()));
-}
 
 [[noreturn]] void refuseForeignFile(const QString& path, const QString& detail = {})
 {
@@ -54,7 +47,7 @@ void requireServerTables(QSqlDatabase& db, const QString& path)
 
 } // namespace
 
-SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode)
+SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode, std::chrono::milliseconds busyTimeout)
 {
     const QFileInfo file(path);
     if (mode == SqliteOpen::Create && file.exists())
@@ -67,12 +60,14 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode)
     SqlConnection connection(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = connection.db();
     db.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count());
     if (mode == SqliteOpen::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open())
-        throw EDatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(path, db.lastError().text()));
+        ThrowEngineError(QStringLiteral("No se pudo abrir la base de datos %1").arg(path), db.lastError(), db.driver());
+    // Errors then tell a duplicate key from other constraints (EngineErrors).
+    sqlite3_extended_result_codes(SqliteHandle(db), 1);
     if (mode == SqliteOpen::Create)
         UseWriteAheadLog(db);
     else
@@ -80,7 +75,10 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode)
     return connection;
 }
 
-void UseWriteAheadLog(QSqlDatabase& db) { execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL")); }
+void UseWriteAheadLog(QSqlDatabase& db)
+{
+    ExecOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Error al preparar la base de datos"));
+}
 
 sqlite3* SqliteHandle(const QSqlDatabase& db)
 {

@@ -3,6 +3,7 @@
 // Opening SQLite files through Qt SQL, and the engine handle behind a
 // connection.
 
+#include "server/SqlBackend.h"
 #include "server/SqlConnection.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ enum class SqliteOpen { ReadWrite, ReadOnly, Create };
 // new file into being, and switches it to WAL mode. The other modes write
 // nothing: they throw EDatabaseError when the file is missing or is not a
 // database of this server (not SQLite, or without the server's tables).
-SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode);
+SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode,
+                             std::chrono::milliseconds busyTimeout = kSqliteBusyTimeout);
 
 // Switches the file of a read-write connection to WAL mode, so that readers
 // and the writer do not block one another.

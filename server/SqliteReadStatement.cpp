@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/ColumnTypes.h"
 #include "server/DateText.h"
+#include "server/EngineErrors.h"
 
 #include <sqlite3.h>
 
@@ -13,7 +14,12 @@ namespace {
 const QString kOnlyOneRead =
     QStringLiteral("Consulta no permitida: solo se admite una única consulta de lectura (SELECT).");
 
-QString engineMessage(sqlite3* handle) { return QString::fromUtf8(sqlite3_errmsg(handle)); }
+[[noreturn]] void throwQueryError(sqlite3* handle)
+{
+    throw EEngineError(QStringLiteral("Error en la consulta"),
+                       ClassifyEngineError(QSqlDriver::SQLite, QString::number(sqlite3_extended_errcode(handle))),
+                       QString::fromUtf8(sqlite3_errmsg(handle)));
+}
 
 bool onlyBlanks(const char* text)
 {
@@ -108,7 +114,7 @@ SqliteReadStatement::SqliteReadStatement(sqlite3* handle, const QString& sql) : 
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
     if (rc != SQLITE_OK)
-        throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineMessage(handle_)));
+        throwQueryError(handle_);
     if (!stmt_)
         throw EDatabaseError(QStringLiteral("Consulta no permitida: el texto no contiene ninguna consulta."));
     if (!onlyBlanks(tail) || !sqlite3_stmt_readonly(stmt_) || sqlite3_column_count(stmt_) == 0) {
@@ -215,7 +221,7 @@ zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
     if (rc != SQLITE_DONE)
-        throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineMessage(handle_)));
+        throwQueryError(handle_);
     if (result.columns.isEmpty()) {
         bool complete = false;
         result.columns = describeColumns(false, &complete);

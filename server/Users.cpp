@@ -1,10 +1,8 @@
 #include "server/Users.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "server/EngineErrors.h"
 #include "server/PasswordHash.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace znmresce {
 
@@ -17,11 +15,11 @@ struct StoredUser {
 
 std::optional<StoredUser> findUser(QSqlDatabase& db, const QString& userCode)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT COD_USUA, TIP_USUA, PAS_HASH FROM GN_USUAR WHERE UPPER(COD_USUA) = UPPER(:user)"));
+    const QString action = QStringLiteral("Error al consultar los usuarios");
+    QSqlQuery query = PrepareOrThrow(
+        db, QStringLiteral("SELECT COD_USUA, TIP_USUA, PAS_HASH FROM GN_USUAR WHERE UPPER(COD_USUA) = UPPER(:user)"), action);
     query.bindValue(QStringLiteral(":user"), userCode);
-    if (!query.exec())
-        throw EDatabaseError(QStringLiteral("Error al consultar los usuarios: %1").arg(query.lastError().text()));
+    ExecOrThrow(query, action);
     if (!query.next())
         return std::nullopt;
     return StoredUser{{query.value(0).toString(), query.value(1).toString()}, query.value(2).toByteArray()};
@@ -45,12 +43,12 @@ void StoreUserPassword(QSqlDatabase& db, const QString& userCode, const QString&
     const std::optional<StoredUser> user = findUser(db, userCode);
     if (!user)
         throw Exception(QStringLiteral("No existe el usuario %1").arg(userCode));
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE GN_USUAR SET PAS_HASH = :hash WHERE COD_USUA = :user"));
+    const QString action = QStringLiteral("No se pudo cambiar la clave");
+    QSqlQuery query =
+        PrepareOrThrow(db, QStringLiteral("UPDATE GN_USUAR SET PAS_HASH = :hash WHERE COD_USUA = :user"), action);
     query.bindValue(QStringLiteral(":hash"), QString::fromLatin1(HashPassword(password)));
     query.bindValue(QStringLiteral(":user"), user->record.code);
-    if (!query.exec())
-        throw EDatabaseError(QStringLiteral("No se pudo cambiar la clave: %1").arg(query.lastError().text()));
+    ExecOrThrow(query, action);
 }
 
 } // namespace znmresce

@@ -1,24 +1,13 @@
 #include "server/WriteTransaction.h"
 
-#include "platform/rtl/Exceptions.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "server/EngineErrors.h"
 
 namespace znmresce {
 
-namespace {
-void run(QSqlDatabase& db, const QString& sql)
+WriteTransaction::WriteTransaction(ISqlBackend& backend, QString action)
+    : db_(backend.writer()), action_(std::move(action))
 {
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw EDatabaseError(QStringLiteral("Error de transacción (%1): %2").arg(sql, query.lastError().text()));
-}
-} // namespace
-
-WriteTransaction::WriteTransaction(ISqlBackend& backend) : db_(backend.writer())
-{
-    run(db_, backend.beginWriteSql());
+    ExecOrThrow(db_, backend.beginWriteSql(), action_);
     open_ = true;
 }
 
@@ -32,7 +21,7 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
-    run(db_, QStringLiteral("COMMIT"));
+    ExecOrThrow(db_, QStringLiteral("COMMIT"), action_);
     open_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A write transaction on the server's read-write connection: taken with the
-// engine's immediate-lock statement, rolled back unless committed.
+// engine's immediate-lock statement, rolled back unless committed. Its
+// failures name the work it was opened for.
 
 #include "server/SqlBackend.h"
 
@@ -9,7 +10,7 @@ namespace znmresce {
 
 class WriteTransaction {
 public:
-    explicit WriteTransaction(ISqlBackend& backend);
+    WriteTransaction(ISqlBackend& backend, QString action);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -18,6 +19,7 @@ public:
 
 private:
     QSqlDatabase& db_;
+    QString action_;
     bool open_ = false;
 };
 
