@@ -14,16 +14,6 @@ const QStringList kColumns = {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "C
                               "RMT_COCE", "VAL_RESE", "COD_RETI", "FEC_EXPI", "EST_SOLI", "FEC_APRO", "OBS_ERVA",
                               "CAS_CONT"};
 
-QString messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 void expectCause(const QString& message, const QString& cause)
 {
     EXPECT_TRUE(message.contains(cause)) << message.toStdString();
@@ -52,12 +42,12 @@ TEST_F(ServerTest, AStatementThatDoesNotPrepareReportsItsCause)
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.method);
-        expectCause(messageOf([&] { server->invoke(QString::fromLatin1(c.method), c.args); }), c.cause);
+        expectCause(RefusalOf([&] { server->invoke(QString::fromLatin1(c.method), c.args); }), c.cause);
     }
 
     server.reset();
     exec(QStringLiteral("ALTER TABLE GN_USUAR DROP COLUMN PAS_HASH"));
-    expectCause(messageOf([&] { login(); }), QStringLiteral("no such column: PAS_HASH"));
+    expectCause(RefusalOf([&] { login(); }), QStringLiteral("no such column: PAS_HASH"));
 }
 
 QVariantList storedRequest(zdb::IAppServer& server, int sequence)

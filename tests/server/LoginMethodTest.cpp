@@ -22,32 +22,22 @@ QVariantList methodArgs(const QString& credentials, const QString& codes = kCode
     return {QVariantList{codes}, credentials, QStringLiteral("X"), QStringLiteral("admin"), QVariant()};
 }
 
-QString refusalOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 TEST_F(ServerTest, LoginChecksUserAndPassword)
 {
     EXPECT_NE(login(), nullptr);
     EXPECT_NE(login(QStringLiteral("admin"), kAdminPassword), nullptr) << "user codes ignore letter case";
     EXPECT_NE(login(QStringLiteral("CONSULTA"), kViewerPassword), nullptr);
     const QString refused = QStringLiteral("Usuario o contraseña no válidos");
-    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), QStringLiteral("mala")); }), refused);
-    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), QString()); }), refused);
-    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("NADIE"), kAdminPassword); }), refused);
-    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("ADMIN"), kViewerPassword); }), refused);
+    EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("ADMIN"), QStringLiteral("mala")); }), refused);
+    EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("ADMIN"), QString()); }), refused);
+    EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("NADIE"), kAdminPassword); }), refused);
+    EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("ADMIN"), kViewerPassword); }), refused);
 }
 
 TEST_F(ServerTest, UserWithoutStoredHashCannotLogIn)
 {
     exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, TIP_USUA) VALUES ('NUEVO', 'U')"));
-    EXPECT_EQ(refusalOf([&] { login(QStringLiteral("NUEVO"), QString()); }), QStringLiteral("Usuario o contraseña no válidos"));
+    EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("NUEVO"), QString()); }), QStringLiteral("Usuario o contraseña no válidos"));
 }
 
 TEST_F(ServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
@@ -116,7 +106,7 @@ TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
         c.make(path);
         const std::string before = fingerprint(path);
         const zdb::ServerLogin credentials{QString(), QString(), path, QStringLiteral("ADMIN"), c.password};
-        const QString message = refusalOf(
+        const QString message = RefusalOf(
             [&] { zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), {}, credentials); });
         EXPECT_TRUE(message.startsWith(c.refusal)) << message.toStdString();
         EXPECT_EQ(fingerprint(path), before);
@@ -200,14 +190,14 @@ TEST_F(ServerTest, WrongCredentialsOrUnknownCodesRaiseAndLeaveTheAnswerEmpty)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QVariantList args = methodArgs(c.credentials, c.codes);
-        EXPECT_EQ(refusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), args); }), c.message);
+        EXPECT_EQ(RefusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), args); }), c.message);
         EXPECT_FALSE(args[4].isValid());
         EXPECT_EQ(args[2].toString(), QStringLiteral("X"));
     }
     QVariantList three = {QVariantList{kCodes}, QStringLiteral("a b c"), QString()};
-    EXPECT_TRUE(refusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), three); }).contains("5"));
+    EXPECT_TRUE(RefusalOf([&] { server->invoke(QStringLiteral("BuscarPathProgramaArreglo"), three); }).contains("5"));
     QVariantList none;
-    EXPECT_TRUE(refusalOf([&] { server->invoke(QStringLiteral("MetodoInexistente"), none); })
+    EXPECT_TRUE(RefusalOf([&] { server->invoke(QStringLiteral("MetodoInexistente"), none); })
                     .contains(QStringLiteral("MetodoInexistente")));
 }
 

@@ -1,5 +1,6 @@
 #include "tests/server/ServerFixture.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "server/Database.h"
 #include "server/DateText.h"
 #include "server/Registration.h"
@@ -105,6 +106,16 @@ zdb::RowSet ServerTest::fetch(zdb::IAppServer& server, const QString& provider, 
     request.commandText = commandText;
     request.params = params;
     return server.provider(provider)->fetch(request);
+}
+
+QString RefusalOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no error>");
 }
 
 QString FieldTypeName(zdb::FieldType type)

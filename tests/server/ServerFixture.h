@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +36,8 @@ protected:
 };
 
 QString FieldTypeName(zdb::FieldType type);
+// The message of the Exception the call throws, or "<no error>".
+QString RefusalOf(const std::function<void()>& call);
 // Fails the test when a non-NULL value does not carry its column's type.
 void ExpectValuesTyped(const zdb::RowSet& rows);
 
