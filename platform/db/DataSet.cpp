@@ -448,8 +448,12 @@ void TDataSet::Post()
     DoBeforePost();
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         return;
-    CheckRequiredFields();
-    RunStoreStep([this] { StoreRecord(); }, OnPostError);
+    // A missing value is a refused post like the server's refusals: the
+    // post-error event hears of it before the row goes anywhere.
+    RunStoreStep([this] {
+        CheckRequiredFields();
+        StoreRecord();
+    }, OnPostError);
     DiscardEdit();
     SetState(TDataSetState::Browse);
     CalculateRecord(store_.visibleRow(cur_));

@@ -92,6 +92,8 @@ void TDataSet::BindFields(const QList<zdb::ColumnDef>& columns)
         BindByName(columns);
         KeepBinding(columns);
     }
+    for (TField* f : fields_)
+        f->notNull_ = !f->IsCalculated() && f->slot_ >= 0 && f->slot_ < columns.size() && columns.at(f->slot_).required;
     for (const TIndexDef& index : indexes_)
         FieldList(index.Fields.join(u';'));
 }

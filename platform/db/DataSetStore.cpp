@@ -26,8 +26,8 @@ void TDataSet::RunStoreStep(const std::function<void()>& store, const TDataSetEr
 void TDataSet::CheckRequiredFields() const
 {
     for (const TField* f : fields_)
-        if (!f->IsCalculated() && f->Required() && SlotOf(editBuffer_, f) && SlotOf(editBuffer_, f)->isNull())
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+        if (!f->IsCalculated() && (f->Required() || f->notNull_) && SlotOf(editBuffer_, f) && SlotOf(editBuffer_, f)->isNull())
+            throw EDatabaseError(f->MissingValueText());
 }
 
 void TDataSet::CheckUniqueIndexes(const zdb::Record& record, int skipRow) const

@@ -22,6 +22,13 @@ TStringField::TStringField(TComponent* owner) : TField(owner, zdb::FieldType::St
 
 void TField::SetFieldName(const QString& name) { fieldName_ = name; }
 
+QString TField::MissingValueText() const
+{
+    if (!missingValueText_.isEmpty())
+        return missingValueText_;
+    return QStringLiteral("Falta el valor de «%1»").arg(DisplayLabel());
+}
+
 void TField::SetFieldKind(TFieldKind kind)
 {
     if (dataSet_ && dataSet_->Active())

@@ -34,6 +34,19 @@ public:
     void SetSize(int size) { size_ = size; }
     bool Required() const { return required_; }
     void SetRequired(bool required) { required_ = required; }
+    // What a post without a value tells the user, for a required field and
+    // for one whose column the provider marks as taking no NULL (checked
+    // before the row goes to the server); by default it names the field by
+    // its label.
+    QString MissingValueText() const;
+    void SetMissingValueText(const QString& text) { missingValueText_ = text; }
+    // A read-only field keeps its value against the user's typing; programs
+    // may still write it.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Whether a data-aware control may let the user change the value:
+    // neither read-only nor calculated.
+    bool CanModify() const { return !readOnly_ && kind_ != TFieldKind::Calculated; }
     bool FixedChar() const { return fixedChar_; }
     void SetFixedChar(bool fixedChar) { fixedChar_ = fixedChar; }
     const QString& Origin() const { return origin_; }
@@ -83,6 +96,10 @@ private:
     QString displayLabel_;
     int size_ = 0;
     bool required_ = false;
+    QString missingValueText_;
+    bool readOnly_ = false;
+    // Set by the dataset: the provider's column takes no NULL.
+    bool notNull_ = false;
     bool fixedChar_ = false;
     QString origin_;
     TFieldKind kind_ = TFieldKind::Data;

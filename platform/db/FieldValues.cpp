@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zdb {
 
@@ -17,7 +20,31 @@ const QDate kDateEpoch(1899, 12, 30);
 
 bool IsBlank(const QString& text) { return Trim(text).isEmpty(); }
 
-QString InvalidInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+QString InvalidFloat(const QString& text) { return QStringLiteral("'%1' no es un número válido").arg(text); }
+
+// The number with its thousands separators taken out; nullopt when they do
+// not group the integer digits by three.
+std::optional<QString> WithoutGrouping(const QString& text, QChar decimal, QChar thousands)
+{
+    if (thousands.isNull() || thousands == decimal || !text.contains(thousands))
+        return text;
+    qsizetype end = text.indexOf(decimal);
+    if (end < 0)
+        end = text.size();
+    const qsizetype start = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    const QStringList groups = text.mid(start, end - start).split(thousands);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& group = groups.at(i);
+        const bool sized = i == 0 ? group.size() >= 1 && group.size() <= 3 : group.size() == 3;
+        if (!sized || !std::all_of(group.begin(), group.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+    }
+    if (text.indexOf(thousands, end) >= 0)
+        return std::nullopt;
+    return text.left(start) + groups.join(QString()) + text.mid(end);
+}
+
+QString InvalidInteger(const QString& text) { return QStringLiteral("'%1' no es un número entero válido").arg(text); }
 
 int32_t ToInt32(const QVariant& value)
 {
@@ -25,7 +52,11 @@ int32_t ToInt32(const QVariant& value)
     case QMetaType::Int:
         return value.toInt();
     case QMetaType::QString:
-        return StrToInt(value.toString());
+        try {
+            return StrToInt(value.toString());
+        } catch (const EConvertError&) {
+            throw EConvertError(InvalidInteger(value.toString()));
+        }
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = std::round(value.toDouble());
@@ -61,7 +92,7 @@ double ToDouble(const QVariant& value)
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+        throw EConvertError(InvalidFloat(value.toString()));
     return d;
 }
 
@@ -83,7 +114,7 @@ QDateTime ToDateTime(const QVariant& value)
         const QDate d = QDate::fromString(text, Qt::ISODate);
         if (d.isValid())
             return QDateTime(d, QTime(0, 0));
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+        throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(value.toString()));
     }
     default:
         return DaysToDateTime(ToDouble(value));
@@ -162,14 +193,17 @@ QString FloatText(double value)
 
 double TextToFloat(const QString& text)
 {
-    QString t = Trim(text);
-    const QChar sep = FormatSettings().DecimalSeparator;
-    if (sep != u'.')
-        t.replace(sep, u'.');
+    const QChar decimal = FormatSettings().DecimalSeparator;
+    std::optional<QString> t = WithoutGrouping(Trim(text), decimal, FormatSettings().ThousandSeparator);
     bool ok = false;
-    const double d = QLocale::c().toDouble(t, &ok);
+    double d = 0.0;
+    if (t) {
+        if (decimal != u'.')
+            t->replace(decimal, u'.');
+        d = QLocale::c().toDouble(*t, &ok);
+    }
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(InvalidFloat(text));
     return d;
 }
 

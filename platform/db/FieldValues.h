@@ -33,7 +33,10 @@ QDateTime ValueDateTime(const QVariant& value);
 
 // Text forms of numbers and dates the way the runtime writes and reads them.
 QString FloatText(double value);
-double TextToFloat(const QString& text);   // EConvertError "'x' is not a valid floating point value"
+// Typed with the format settings' decimal separator and, when they name one,
+// thousands separators grouping the integer digits by three;
+// EConvertError "'x' no es un número válido".
+double TextToFloat(const QString& text);
 double DateTimeToDays(const QDateTime& value);
 QDateTime DaysToDateTime(double days);
 

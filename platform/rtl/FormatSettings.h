@@ -12,6 +12,8 @@ struct TFormatSettings {
     QChar DateSeparator = u'/';
     QChar TimeSeparator = u':';
     QChar DecimalSeparator = u'.';
+    // Null: numbers are typed without grouping.
+    QChar ThousandSeparator;
 };
 
 // One instance per process: it lives in this shared library.

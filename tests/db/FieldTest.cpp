@@ -279,14 +279,31 @@ TEST(RequiredFields, PostNamesTheEmptyFieldAndKeepsTheInsert)
         f.dataSet.Post();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "Field 'Empresa' must have a value");
+        EXPECT_EQ(e.Message(), "Falta el valor de «Empresa»");
     }
-    EXPECT_FALSE(postError);
+    // The post-error event hears of it, as of any refused post.
+    EXPECT_TRUE(postError);
     EXPECT_EQ(f.dataSet.State(), TDataSetState::Insert);
     EXPECT_EQ(reti->AsString(), "R");
     empr->SetAsInteger(3);
     f.dataSet.Post();
     EXPECT_EQ(f.dataSet.RecordCount(), 5);
+
+    // A column the provider takes no NULL in is checked before the row is
+    // sent, though its field was not declared required.
+    reti->SetMissingValueText("Falta el código de retiro");
+    f.dataSet.Insert();
+    empr->SetAsInteger(3);
+    const qsizetype sent = f.provider->applied.size();
+    EXPECT_THROW(f.dataSet.Post(), EDatabaseError);
+    EXPECT_FALSE(reti->Required());
+    EXPECT_EQ(f.provider->applied.size(), sent);
+    EXPECT_EQ(f.dataSet.State(), TDataSetState::Insert);
+    try {
+        f.dataSet.Post();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Falta el código de retiro");
+    }
 }
 
 } // namespace
