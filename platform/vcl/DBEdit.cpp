@@ -49,7 +49,7 @@ void TDBEdit::KeyPress(QChar& key)
     } else if (key == QChar(13)) {
         if (!CommitText())
             key = QChar();
-    } else if (ChangesText(key) && !link_.Edit()) {
+    } else if (ChangesText(key) && !EditForUser()) {
         key = QChar();
     }
 }
@@ -58,13 +58,10 @@ bool TDBEdit::WidgetEvent(QObject* watched, QEvent* event)
 {
     if (watched == Widget()) {
         if (event->type() == QEvent::FocusOut) {
-            CommitText();
+            Leave(event, [this] { return CommitText(); });
         } else if (event->type() == QEvent::KeyPress && link_.Field() &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            bool editing = false;
-            RunHandler([&] { editing = link_.Edit(); });
-            if (!editing)
-                return true;
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !EditForUser()) {
+            return true;
         }
     }
     return TEdit::WidgetEvent(watched, event);

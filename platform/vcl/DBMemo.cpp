@@ -27,7 +27,7 @@ bool TDBMemo::WidgetEvent(QObject* watched, QEvent* event)
     if (watched != Widget() || !link_.Field())
         return TMemo::WidgetEvent(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        CommitText();
+        Leave(event, [this] { return CommitText(); });
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -36,12 +36,8 @@ bool TDBMemo::WidgetEvent(QObject* watched, QEvent* event)
             return false;
         }
         const QChar typed = TypedChar(key);
-        if (!typed.isNull() || key->key() == Qt::Key_Delete) {
-            bool editing = false;
-            RunHandler([&] { editing = link_.Edit(); });
-            if (!editing)
-                return true;
-        }
+        if ((!typed.isNull() || key->key() == Qt::Key_Delete) && !EditForUser())
+            return true;
     }
     return TMemo::WidgetEvent(watched, event);
 }

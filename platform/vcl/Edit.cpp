@@ -55,12 +55,13 @@ void TEdit::ApplyMaxLength(int length)
         LineEdit()->setMaxLength(length > 0 ? length : 32767);
 }
 
-bool TEdit::ReadOnly() const
+void TEdit::SetReadOnly(bool readOnly)
 {
-    return LineEdit() && LineEdit()->isReadOnly();
+    readOnly_ = readOnly;
+    ApplyReadOnly(readOnly);
 }
 
-void TEdit::SetReadOnly(bool readOnly)
+void TEdit::ApplyReadOnly(bool readOnly)
 {
     if (LineEdit())
         LineEdit()->setReadOnly(readOnly);

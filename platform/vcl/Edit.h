@@ -20,7 +20,7 @@ public:
     // 0: no limit.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
     void SelectAll();
 
@@ -34,10 +34,14 @@ protected:
     virtual void Change();
     bool WidgetEvent(QObject* watched, QEvent* event) override;
     bool UsesBaseColor() const override { return true; }
-    void ApplyMaxLength(int length);
+    // Give the widget the limit and the read-only flag; a derived control
+    // may tighten them.
+    virtual void ApplyMaxLength(int length);
+    virtual void ApplyReadOnly(bool readOnly);
 
 private:
     int maxLength_ = 0;
+    bool readOnly_ = false;
     bool replaying_ = false;
 };
 

@@ -45,14 +45,32 @@ QLabel* TLabel::Label() const
 
 QString TLabel::Caption() const
 {
-    return Label() ? Label()->text() : QString();
+    return caption_;
 }
 
 void TLabel::SetCaption(const QString& caption)
 {
-    if (Label())
-        Label()->setText(caption);
+    caption_ = caption;
+    ShowCaption();
     FitSize();
+}
+
+void TLabel::SetEndEllipsis(bool ellipsis)
+{
+    endEllipsis_ = ellipsis;
+    ShowCaption();
+}
+
+void TLabel::ShowCaption()
+{
+    if (!Label())
+        return;
+    if (!endEllipsis_ || autoSize_ || Label()->wordWrap()) {
+        Label()->setText(caption_);
+        return;
+    }
+    const QRect room = Label()->contentsRect();
+    Label()->setText(Label()->fontMetrics().elidedText(caption_, Qt::ElideRight, room.width()));
 }
 
 void TLabel::SetFocusControl(TControl* control)
@@ -75,12 +93,26 @@ void TLabel::Notification(TComponent* component, TOperation operation)
 void TLabel::SetAlignment(TAlignment alignment)
 {
     alignment_ = alignment;
+    ApplyAlignment();
+}
+
+void TLabel::SetLayout(TTextLayout layout)
+{
+    layout_ = layout;
+    ApplyAlignment();
+}
+
+void TLabel::ApplyAlignment()
+{
     if (!Label())
         return;
-    const Qt::Alignment horizontal = alignment == taCenter         ? Qt::AlignHCenter
-                                     : alignment == taRightJustify ? Qt::AlignRight
-                                                                   : Qt::AlignLeft;
-    Label()->setAlignment(horizontal | Qt::AlignTop);
+    const Qt::Alignment horizontal = alignment_ == taCenter         ? Qt::AlignHCenter
+                                     : alignment_ == taRightJustify ? Qt::AlignRight
+                                                                    : Qt::AlignLeft;
+    const Qt::Alignment vertical = layout_ == tlCenter ? Qt::AlignVCenter
+                                   : layout_ == tlBottom ? Qt::AlignBottom
+                                                         : Qt::AlignTop;
+    Label()->setAlignment(horizontal | vertical);
 }
 
 void TLabel::SetTransparent(bool transparent)
@@ -99,12 +131,14 @@ void TLabel::ApplyColor()
 void TLabel::ApplyFont()
 {
     TControl::ApplyFont();
+    ShowCaption();
     FitSize();
 }
 
 void TLabel::SetAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
+    ShowCaption();
     FitSize();
 }
 
@@ -135,6 +169,8 @@ void TLabel::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 bool TLabel::WidgetEvent(QObject* watched, QEvent* event)
 {
+    if (watched == Widget() && event->type() == QEvent::Resize && endEllipsis_)
+        ShowCaption();
     if (watched == Widget() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

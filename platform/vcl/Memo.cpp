@@ -2,10 +2,66 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <limits>
 
-TMemo::TMemo(TComponent* owner) : TControl(owner, new QPlainTextEdit())
+namespace {
+
+// A plain text edit that keeps what the user types or pastes within a
+// number of characters.
+class LimitedTextEdit : public QPlainTextEdit {
+public:
+    int maxLength = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        const QChar c = typed.isEmpty() ? QChar() : typed.at(0);
+        const bool inserts = c.isPrint() || c == u'\r' || (c == u'\t' && !tabChangesFocus());
+        if (inserts && !event->matches(QKeySequence::Paste) && Room() < 1) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (maxLength <= 0 || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        const QString text = source->text();
+        const qsizetype room = Room();
+        if (room < text.size())
+            QApplication::beep();
+        if (room > 0)
+            textCursor().insertText(text.left(room));
+    }
+
+private:
+    // How many characters may still come in place of the selection.
+    qsizetype Room() const
+    {
+        if (maxLength <= 0)
+            return std::numeric_limits<int>::max();
+        const QTextCursor cursor = textCursor();
+        const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+        return maxLength - (toPlainText().size() - selected);
+    }
+};
+
+} // namespace
+
+TMemo::TMemo(TComponent* owner) : TControl(owner, new LimitedTextEdit())
 {
+    TextEdit()->setTabChangesFocus(true);
     lines_.OnChange = [this] { LinesToWidget(); };
     QObject::connect(TextEdit(), &QPlainTextEdit::textChanged, TextEdit(), [this] {
         WidgetToLines();
@@ -55,12 +111,13 @@ void TMemo::WidgetToLines()
     syncing_ = false;
 }
 
-bool TMemo::ReadOnly() const
+void TMemo::SetReadOnly(bool readOnly)
 {
-    return TextEdit() && TextEdit()->isReadOnly();
+    readOnly_ = readOnly;
+    ApplyReadOnly(readOnly);
 }
 
-void TMemo::SetReadOnly(bool readOnly)
+void TMemo::ApplyReadOnly(bool readOnly)
 {
     if (TextEdit())
         TextEdit()->setReadOnly(readOnly);
@@ -75,6 +132,29 @@ void TMemo::SetWordWrap(bool wrap)
 {
     if (TextEdit())
         TextEdit()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool TMemo::WantTabs() const
+{
+    return TextEdit() && !TextEdit()->tabChangesFocus();
+}
+
+void TMemo::SetWantTabs(bool wantTabs)
+{
+    if (TextEdit())
+        TextEdit()->setTabChangesFocus(!wantTabs);
+}
+
+void TMemo::SetMaxLength(int length)
+{
+    maxLength_ = length;
+    ApplyMaxLength(length);
+}
+
+void TMemo::ApplyMaxLength(int length)
+{
+    if (TextEdit())
+        static_cast<LimitedTextEdit*>(TextEdit())->maxLength = length;
 }
 
 void TMemo::Change()

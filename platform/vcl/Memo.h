@@ -1,6 +1,8 @@
 #pragma once
 
-// A multi-line text edit whose Lines follow the text both ways.
+// A multi-line text edit whose Lines follow the text both ways. Tab moves
+// the focus on unless WantTabs is set; with a MaxLength the user cannot type
+// or paste beyond it (the program still can).
 
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Control.h"
@@ -14,10 +16,15 @@ public:
     TStringList& Lines() { return lines_; }
     QString Text() const;
     void SetText(const QString& text);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
     bool WordWrap() const;
     void SetWordWrap(bool wrap);
+    bool WantTabs() const;
+    void SetWantTabs(bool wantTabs);
+    // 0: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length);
 
     TNotifyEvent OnChange;
 
@@ -27,6 +34,10 @@ protected:
     // The text is being changed by the program (SetText, Lines), not by the user.
     bool ProgramChanging() const { return programChanging_ > 0; }
     bool UsesBaseColor() const override { return true; }
+    // Give the widget the limit and the read-only flag; a derived control
+    // may tighten them.
+    virtual void ApplyMaxLength(int length);
+    virtual void ApplyReadOnly(bool readOnly);
 
 private:
     void LinesToWidget();
@@ -35,4 +46,6 @@ private:
     TStringList lines_;
     bool syncing_ = false;
     int programChanging_ = 0;
+    int maxLength_ = 0;
+    bool readOnly_ = false;
 };
