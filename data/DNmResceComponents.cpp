@@ -15,6 +15,7 @@ struct FieldProps {
     const char* label = nullptr;
     const char* origin = nullptr;
     bool required = false;
+    const char* missing = nullptr;   // what a post without the value says
     bool fixedChar = false;
     bool calculated = false;
 };
@@ -35,6 +36,8 @@ F* AddField(TComponent* owner, XClientDataSet* dataSet, const char* fieldName, c
     if (props.origin)
         field->SetOrigin(QString::fromUtf8(props.origin));
     field->SetRequired(props.required);
+    if (props.missing)
+        field->SetMissingValueText(QString::fromUtf8(props.missing));
     field->SetFixedChar(props.fixedChar);
     if (props.calculated)
         field->SetFieldKind(TFieldKind::Calculated);
@@ -104,7 +107,8 @@ void TDtmNmResce::CreateRequestDataSet()
     QryNmResceACT_ESTA = AddField<TStringField>(
         this, QryNmResce, "ACT_ESTA", {.size = 1, .origin = "DBZELVAR.NM_RESCE.ACT_ESTA", .fixedChar = true});
     QryNmResceCAS_CONT = AddField<TIntegerField>(this, QryNmResce, "CAS_CONT", {.label = "Caso"});
-    QryNmResceCOD_EMPR = AddField<TSmallintField>(this, QryNmResce, "COD_EMPR", {.label = "Empresa", .required = true});
+    QryNmResceCOD_EMPR = AddField<TSmallintField>(
+        this, QryNmResce, "COD_EMPR", {.label = "Empresa", .required = true, .missing = "Falta el código de la empresa"});
     QryNmResceCOD_EMPL = AddField<TFloatField>(
         this, QryNmResce, "COD_EMPL", {.label = "Identificación", .origin = "DBZELVAR.NM_RESCE.COD_EMPL"});
     QryNmResceNRO_CONT = AddField<TStringField>(
@@ -112,10 +116,14 @@ void TDtmNmResce::CreateRequestDataSet()
     QryNmResceFEC_RESE = AddField<TDateTimeField>(
         this, QryNmResce, "FEC_RESE", {.label = "Fecha Reserva", .origin = "DBZELVAR.NM_RESCE.FEC_RESE"});
     QryNmResceRMT_COCE =
-        AddField<TIntegerField>(this, QryNmResce, "RMT_COCE", {.label = "Secuencial", .required = true});
+        AddField<TIntegerField>(this, QryNmResce, "RMT_COCE",
+                                {.label = "Secuencial", .required = true, .missing = "Falta el número secuencial"});
     QryNmResceVAL_RESE = AddField<TFloatField>(this, QryNmResce, "VAL_RESE", {.label = "Valor"});
-    QryNmResceCOD_RETI = AddField<TStringField>(
-        this, QryNmResce, "COD_RETI", {.size = 12, .label = "Código Retiro", .origin = "DBZELVAR.NM_RESCE.COD_RETI"});
+    QryNmResceCOD_RETI = AddField<TStringField>(this, QryNmResce, "COD_RETI",
+                                                {.size = 12,
+                                                 .label = "Código Retiro",
+                                                 .origin = "DBZELVAR.NM_RESCE.COD_RETI",
+                                                 .missing = "Falta el código de retiro"});
     QryNmResceFEC_EXPI = AddField<TDateTimeField>(
         this, QryNmResce, "FEC_EXPI", {.label = "Fecha Expiración", .origin = "DBZELVAR.NM_RESCE.FEC_EXPI"});
     QryNmResceEST_SOLI = AddField<TStringField>(

@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/ctl/XClientDataSet.h"
+#include "platform/suite/ctl/ZNotas.h"
 #include "platform/suite/ctl/ZXDBQbe.h"
 #include "platform/suite/ctl/ZxCmbCodigo.h"
 #include "platform/suite/frm/Ugnnorma.h"
@@ -26,6 +27,7 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*sender*/)
     const int32_t tagAnterior = Application()->Tag();
     try {
         Conectar();
+        PrepararNotas();
         TomarUsuario();
         LlenarEmpresas();
         SeleccionarEmpresaInicial();
@@ -51,6 +53,17 @@ void TfrmFormaMaestro::Conectar()
     login.user = gStParUsu;
     login.password = gStParPas;
     DCOMCnction->Conectar(login);
+}
+
+// The notes buttons of the form keep their notes under the program's code
+// unless they name a form; the tool bar's button serves the bound dataset.
+void TfrmFormaMaestro::PrepararNotas()
+{
+    if (!NotasZelvar->DataSet())
+        NotasZelvar->SetDataSet(DatosEnlazados());
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* notas = dynamic_cast<TZNotas*>(Components(i)))
+            notas->SetPrograma(gStNombProg);
 }
 
 void TfrmFormaMaestro::TomarUsuario()

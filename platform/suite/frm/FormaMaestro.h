@@ -112,6 +112,7 @@ private:
                                 const QString& titulo, int left, int width);
 
     void Conectar();
+    void PrepararNotas();
     void TomarUsuario();
     void LlenarEmpresas();
     void SeleccionarEmpresaInicial();

@@ -25,6 +25,7 @@ constexpr int kAltoBarra = 32;
 constexpr int kAltoBoton = 26;
 constexpr int kAltoGrid = 190;
 constexpr int kAltoAuditoria = 30;
+constexpr int kAnchoAviso = 240;
 
 template <class T>
 T* Crear(TComponent* owner, const char* name)
@@ -190,8 +191,15 @@ void TfrmFormaMaestro::CrearPanelAuditoria()
     PnlRegistro->SetWidth(150);
     PnlRegistro->SetAlign(alRight);
 
+    // Between the audit edits and the record counter, never over either: a
+    // long notice ends in "…" and shows whole as the label's hint.
     LblAviso = Crear<TLabel>(this, "LblAviso");
-    Ubicar(LblAviso, PnlAuditoria, 430, 8, 210, 16);
+    LblAviso->SetAutoSize(false);
+    LblAviso->SetEndEllipsis(true);
+    LblAviso->SetLayout(tlCenter);
+    LblAviso->SetParent(PnlAuditoria);
+    LblAviso->SetWidth(kAnchoAviso);
+    LblAviso->SetAlign(alRight);
     LblAviso->Font().SetColor(clMaroon);
     LblAviso->Font().SetStyle(fsBold);
 }
