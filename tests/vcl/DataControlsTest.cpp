@@ -10,7 +10,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Interaction.h"
 #include "platform/vcl/RadioButton.h"
-#include "tests/support/MemoryServer.h"
+#include "tests/vcl/ServedForm.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -51,42 +51,10 @@ void PressKey(TControl& control, int key, const QString& text)
 }
 
 // A client dataset on an in-memory provider, a data source and a form.
-struct DataFixture : ::testing::Test {
-    static inline int serial = 0;
+struct DataFixture : ::testing::Test, ServedForm {
     TScriptedInteraction scripted;
-    QString progId = QStringLiteral("VclTests.Server%1").arg(++serial);
-    zdbtest::SharedServerClass serverClass{progId, QStringLiteral("{00000000-0000-0000-0000-%1}").arg(serial, 12, 10, QLatin1Char('0'))};
-    TDispatchConnection connection;
-    TClientDataSet dataSet;
-    TDataSource source;
-    TForm form;
 
-    DataFixture()
-    {
-        serverClass.Server().AddMemoryProvider("DtsPTest", Requests());
-        connection.SetServerName(progId);
-        dataSet.SetRemoteServer(&connection);
-        dataSet.SetProviderName("DtsPTest");
-        source.SetDataSet(&dataSet);
-        dataSet.Open();
-    }
-    ~DataFixture() override
-    {
-        // Controls go before the source and dataset they show.
-        while (form.ComponentCount() > 0)
-            delete form.Components(form.ComponentCount() - 1);
-    }
-
-    template <class T>
-    T* Bound(const QString& field)
-    {
-        auto* control = new T(&form);
-        control->SetParent(&form);
-        control->SetDataSource(&source);
-        control->SetDataField(field);
-        return control;
-    }
-    TField* F(const char* name) { return dataSet.FieldByName(name); }
+    DataFixture() : ServedForm(Requests()) { dataSet.Open(); }
 };
 
 TEST_F(DataFixture, DBEditFollowsMovesAndFieldChanges)

@@ -2,16 +2,12 @@
 // events through the offscreen platform: what the focus does, which text a
 // field takes, and what a refused entry leaves.
 
-#include "platform/db/ClientDataSet.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/DBMemo.h"
-#include "platform/vcl/Form.h"
 #include "platform/vcl/Interaction.h"
-#include "tests/support/MemoryServer.h"
+#include "tests/vcl/ServedForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,23 +34,12 @@ zdb::RowSet Requests()
 
 // A form on a provider-fed dataset, shown and active, with its fields
 // declared as a data module declares them (a calculated name among them).
-struct EntryFixture : ::testing::Test {
-    static inline int serial = 0;
+struct EntryFixture : ::testing::Test, ServedForm {
     TScriptedInteraction scripted;
-    QString progId = QStringLiteral("EntryTests.Server%1").arg(++serial);
-    zdbtest::SharedServerClass serverClass{progId, QStringLiteral("{00000000-0000-0000-0001-%1}").arg(serial, 12, 10, QLatin1Char('0'))};
-    TDispatchConnection connection;
-    TClientDataSet dataSet;
-    TDataSource source;
-    TForm form;
     TFormatSettings savedSettings = FormatSettings();
 
-    EntryFixture()
+    EntryFixture() : ServedForm(Requests())
     {
-        serverClass.Server().AddMemoryProvider("DtsPTest", Requests());
-        connection.SetServerName(progId);
-        dataSet.SetRemoteServer(&connection);
-        dataSet.SetProviderName("DtsPTest");
         for (const zdb::ColumnDef& c : Requests().columns) {
             TField* f = CreateField(&dataSet, c.type);
             f->SetFieldName(c.name);
@@ -66,25 +51,16 @@ struct EntryFixture : ::testing::Test {
         name->SetFieldKind(TFieldKind::Calculated);
         name->SetDataSet(&dataSet);
         dataSet.OnCalcFields = [](TDataSet* d) { d->FieldByName("DtfNmRetiro")->SetAsString("Renuncia"); };
-        source.SetDataSet(&dataSet);
         dataSet.Open();
         form.SetBounds(0, 0, 400, 300);
     }
-    ~EntryFixture() override
-    {
-        FormatSettings() = savedSettings;
-        while (form.ComponentCount() > 0)
-            delete form.Components(form.ComponentCount() - 1);
-    }
+    ~EntryFixture() override { FormatSettings() = savedSettings; }
 
     template <class T>
     T* Bound(const char* field)
     {
-        auto* control = new T(&form);
-        control->SetParent(&form);
+        T* control = ServedForm::Bound<T>(field);
         control->SetBounds(0, 30 * form.ComponentCount(), 200, 24);
-        control->SetDataSource(&source);
-        control->SetDataField(field);
         return control;
     }
 
@@ -114,7 +90,6 @@ struct EntryFixture : ::testing::Test {
             texts.append(shown.Text);
         return texts;
     }
-    TField* F(const char* name) { return dataSet.FieldByName(name); }
 };
 
 TEST_F(EntryFixture, TabLeavesAMemoWithoutEditingAndOnlyAFormThatWantsTabsGetsThem)
