@@ -36,6 +36,8 @@ bool TDBMemo::WidgetEvent(QObject* watched, QEvent* event)
             return false;
         }
         const QChar typed = TypedChar(key);
+        if (!KeyFits(key))   // refused by the memo itself: nothing to edit
+            return TMemo::WidgetEvent(watched, event);
         if ((!typed.isNull() || key->key() == Qt::Key_Delete) && !EditForUser())
             return true;
     }

@@ -134,7 +134,7 @@ void TDBRadioGroup::ButtonClicked(int index)
 void TDBRadioGroup::WriteValue(int index)
 {
     if (TField* field = link_.Field()) {
-        if (!link_.Edit()) {
+        if (!field->CanModify() || !link_.Edit()) {
             ShowField();
             return;
         }

@@ -17,13 +17,19 @@ class LimitedTextEdit : public QPlainTextEdit {
 public:
     int maxLength = 0;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
+    // A key that inserts a character finds no room left.
+    bool Overflows(const QKeyEvent* event) const
     {
         const QString typed = event->text();
         const QChar c = typed.isEmpty() ? QChar() : typed.at(0);
         const bool inserts = c.isPrint() || c == u'\r' || (c == u'\t' && !tabChangesFocus());
-        if (inserts && !event->matches(QKeySequence::Paste) && Room() < 1) {
+        return inserts && !event->matches(QKeySequence::Paste) && Room() < 1;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (Overflows(event)) {
             QApplication::beep();
             event->accept();
             return;
@@ -132,6 +138,11 @@ void TMemo::SetWordWrap(bool wrap)
 {
     if (TextEdit())
         TextEdit()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool TMemo::KeyFits(const QKeyEvent* event) const
+{
+    return !TextEdit() || !static_cast<const LimitedTextEdit*>(TextEdit())->Overflows(event);
 }
 
 bool TMemo::WantTabs() const

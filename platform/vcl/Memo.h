@@ -31,6 +31,8 @@ public:
 protected:
     QPlainTextEdit* TextEdit() const;
     virtual void Change();
+    // Whether the key would change the text: not a key refused at MaxLength.
+    bool KeyFits(const class QKeyEvent* event) const;
     // The text is being changed by the program (SetText, Lines), not by the user.
     bool ProgramChanging() const { return programChanging_ > 0; }
     bool UsesBaseColor() const override { return true; }

@@ -6,6 +6,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/DBMemo.h"
+#include "platform/vcl/DBRadioGroup.h"
+#include "platform/vcl/RadioButton.h"
 #include "platform/vcl/Interaction.h"
 #include "tests/vcl/ServedForm.h"
 
@@ -150,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedEntry{"FEC_RESE", "hoy", "'hoy' no es una fecha válida"},
                       RefusedEntry{"VAL_RESE", "12x", "'12x' no es un número válido"}));
 
+TEST_F(EntryFixture, AClickElsewhereDoesNotTakeTheFocusFromARefusedEntry)
+{
+    auto* edit = Bound<TDBEdit>("FEC_RESE");
+    auto* other = Bound<TDBEdit>("COD_RETI");
+    Focus(edit);
+    SelectAllAndType("hoy");
+    QTest::mouseClick(other->Widget(), Qt::LeftButton);
+    EXPECT_EQ(Messages(), QStringList{"'hoy' no es una fecha válida"});
+    EXPECT_EQ(QApplication::focusWidget(), edit->Widget());
+}
+
 TEST_F(EntryFixture, MendedEntryGoesIntoTheFieldAndTheFocusMovesOn)
 {
     auto* edit = Bound<TDBEdit>("FEC_RESE");
@@ -216,11 +229,17 @@ TEST_F(EntryFixture, FieldsThatCannotBeModifiedTakeNoTyping)
         EXPECT_EQ(edit->Text(), shown) << field;
         EXPECT_EQ(dataSet.State(), TDataSetState::Browse) << field;
     }
-    F("COD_RETI")->SetReadOnly(false);
     auto* memo = Bound<TDBMemo>("DtfNmRetiro");
     Focus(memo);
     Type("xyz");
     EXPECT_EQ(memo->Text(), "Renuncia");
+    auto* group = Bound<TDBRadioGroup>("COD_RETI");
+    group->Items().Add("Uno");
+    group->Values().Add("R01");
+    group->Items().Add("Dos");
+    group->Values().Add("R02");
+    QTest::mouseClick(group->Buttons(1)->Widget(), Qt::LeftButton);
+    EXPECT_EQ(group->ItemIndex(), 0);
     EXPECT_EQ(dataSet.State(), TDataSetState::Browse);
 }
 
@@ -239,6 +258,13 @@ TEST_F(EntryFixture, EditsAndMemosTakeNoMoreCharactersThanTheFieldHolds)
     QTest::keyClick(memo->Widget(), Qt::Key_End, Qt::ControlModifier);
     Type("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(memo->Text(), "primeraabcdefghijklm");
+    // A full memo refuses a key without putting a browsing dataset into edit.
+    dataSet.Cancel();
+    memo->SetText(QString(20, u'z'));
+    Type("k");
+    EXPECT_EQ(dataSet.State(), TDataSetState::Browse);
+    dataSet.Edit();
+    memo->SetText("primeraabcdefghijklm");
     // A paste takes what still fits in place of the selection.
     QApplication::clipboard()->setText("0123456789");
     QTest::keyClick(memo->Widget(), Qt::Key_Home, Qt::ControlModifier);
