@@ -6,6 +6,7 @@
 // this interface; the rest of the server is plain Qt SQL.
 
 #include "platform/protocol/Provider.h"
+#include "server/ReadLimits.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -34,8 +35,9 @@ public:
     // as it was.
     virtual void loginAccepted() {}
     // Prepares one SELECT on the read-only connection. Outside text is welcome
-    // here: a write, DDL, a second statement or anything but a read is refused
-    // with EDatabaseError before it runs.
+    // here: a write, DDL, a second statement, anything but a read or a call of
+    // a function outside ClientSqlRules is refused with EDatabaseError before
+    // it runs; hidden columns read as NULL; each run keeps to ReadLimits.
     virtual std::unique_ptr<IReadStatement> prepareRead(const QString& sql) = 0;
     // The statement that opens a write transaction taking the write lock at once.
     virtual QString beginWriteSql() const = 0;
@@ -43,12 +45,15 @@ public:
     virtual QString nullSafeEqual(const QString& column, const QString& placeholder) const = 0;
 };
 
-// How long a SQLite connection waits for a lock another one holds.
-inline constexpr std::chrono::milliseconds kSqliteBusyTimeout{10000};
+struct SqliteSettings {
+    // How long a connection waits for a lock another one holds.
+    std::chrono::milliseconds busyTimeout{10000};
+    // How long one read may run (see ReadLimits.h).
+    std::chrono::milliseconds readTimeLimit = kReadTimeLimit;
+};
 
 // Opens the SQLite database file at `path`; throws EDatabaseError when the
 // file does not exist or cannot be opened.
-std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path,
-                                               std::chrono::milliseconds busyTimeout = kSqliteBusyTimeout);
+std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path, const SqliteSettings& settings = {});
 
 } // namespace znmresce

@@ -1,6 +1,7 @@
 #include "server/SqlBackend.h"
 
 #include "server/SqliteConnection.h"
+#include "server/SqliteReadGuard.h"
 #include "server/SqliteReadStatement.h"
 
 #include <sqlite3.h>
@@ -9,28 +10,14 @@ namespace znmresce {
 
 namespace {
 
-// Lets the read-only connection compile nothing but reads.
-int allowReadsOnly(void*, int action, const char*, const char*, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
 class SqliteBackend : public ISqlBackend {
 public:
-    SqliteBackend(const QString& path, std::chrono::milliseconds busyTimeout)
-        : writer_(OpenSqliteFile(path, SqliteOpen::ReadWrite, busyTimeout)),
-          reader_(OpenSqliteFile(path, SqliteOpen::ReadOnly, busyTimeout)),
-          readerHandle_(SqliteHandle(reader_.db()))
+    SqliteBackend(const QString& path, const SqliteSettings& settings)
+        : writer_(OpenSqliteFile(path, SqliteOpen::ReadWrite, settings.busyTimeout)),
+          reader_(OpenSqliteFile(path, SqliteOpen::ReadOnly, settings.busyTimeout)),
+          readerHandle_(SqliteHandle(reader_.db())),
+          guard_(readerHandle_, settings.readTimeLimit)
     {
-        sqlite3_set_authorizer(readerHandle_, allowReadsOnly, nullptr);
     }
 
     QSqlDatabase& writer() override { return writer_.db(); }
@@ -45,7 +32,7 @@ public:
 
     std::unique_ptr<IReadStatement> prepareRead(const QString& sql) override
     {
-        return std::make_unique<SqliteReadStatement>(readerHandle_, sql);
+        return std::make_unique<SqliteReadStatement>(readerHandle_, guard_, sql);
     }
 
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
@@ -59,13 +46,14 @@ private:
     SqlConnection writer_;
     SqlConnection reader_;
     sqlite3* readerHandle_;
+    SqliteReadGuard guard_;
 };
 
 } // namespace
 
-std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path, std::chrono::milliseconds busyTimeout)
+std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path, const SqliteSettings& settings)
 {
-    return std::make_unique<SqliteBackend>(path, busyTimeout);
+    return std::make_unique<SqliteBackend>(path, settings);
 }
 
 } // namespace znmresce

@@ -19,7 +19,7 @@ enum class SqliteOpen { ReadWrite, ReadOnly, Create };
 // nothing: they throw EDatabaseError when the file is missing or is not a
 // database of this server (not SQLite, or without the server's tables).
 SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode,
-                             std::chrono::milliseconds busyTimeout = kSqliteBusyTimeout);
+                             std::chrono::milliseconds busyTimeout = SqliteSettings().busyTimeout);
 
 // Switches the file of a read-write connection to WAL mode, so that readers
 // and the writer do not block one another.

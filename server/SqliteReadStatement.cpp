@@ -1,9 +1,12 @@
 #include "server/SqliteReadStatement.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "server/ClientSqlRules.h"
 #include "server/ColumnTypes.h"
 #include "server/DateText.h"
 #include "server/EngineErrors.h"
+#include "server/ReadLimits.h"
+#include "server/SqliteReadGuard.h"
 
 #include <sqlite3.h>
 
@@ -29,13 +32,16 @@ bool onlyBlanks(const char* text)
     return true;
 }
 
-// Resets the statement when a run ends, so no read transaction stays open.
+// Resets the statement when a run ends, so no read transaction stays open,
+// and stops the run's clock.
 struct ResetOnExit {
     sqlite3_stmt* stmt;
+    SqliteReadGuard& guard;
     ~ResetOnExit()
     {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        guard.finishRun();
     }
 };
 
@@ -105,12 +111,17 @@ void sizeUndeclaredText(zdb::RowSet& result)
 
 } // namespace
 
-SqliteReadStatement::SqliteReadStatement(sqlite3* handle, const QString& sql) : handle_(handle)
+SqliteReadStatement::SqliteReadStatement(sqlite3* handle, SqliteReadGuard& guard, const QString& sql)
+    : handle_(handle), guard_(guard)
 {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
+    guard_.startPrepare();
     const int rc = sqlite3_prepare_v3(handle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                                       &stmt_, &tail);
+    if (rc != SQLITE_OK && !guard_.refusedFunction().isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("Consulta no permitida: la función %1 no está admitida en las consultas.").arg(guard_.refusedFunction()));
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
     if (rc != SQLITE_OK)
@@ -143,14 +154,26 @@ void SqliteReadStatement::bindParameters(const zdb::ProviderRequest& request)
     }
 }
 
+QString SqliteReadStatement::declaredType(int column) const
+{
+    if (const char* declared = sqlite3_column_decltype(stmt_, column))
+        return QString::fromUtf8(declared);
+    const QByteArray name = sqlite3_column_name(stmt_, column);
+    const QByteArray table = HiddenColumnTable(QString::fromUtf8(name)).toUtf8();
+    const char* declared = nullptr;
+    if (table.isEmpty() || sqlite3_table_column_metadata(handle_, nullptr, table.constData(), name.constData(), &declared,
+                                                         nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    return QString::fromUtf8(declared);
+}
+
 QList<zdb::ColumnDef> SqliteReadStatement::describeColumns(bool haveRow, bool* complete) const
 {
     QList<zdb::ColumnDef> columns;
     *complete = true;
     for (int i = 0; i < sqlite3_column_count(stmt_); ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-        std::optional<zdb::ColumnDef> column =
-            ColumnFromDeclaredType(name, QString::fromUtf8(sqlite3_column_decltype(stmt_, i)));
+        std::optional<zdb::ColumnDef> column = ColumnFromDeclaredType(name, declaredType(i));
         if (!column) {
             *complete = false;
             column = zdb::ColumnDef{name, haveRow ? typeOfStoredValue(sqlite3_column_type(stmt_, i))
@@ -204,8 +227,9 @@ QVariantList SqliteReadStatement::readRow(const QList<zdb::ColumnDef>& columns) 
 
 zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
 {
-    ResetOnExit reset{stmt_};
+    ResetOnExit reset{stmt_, guard_};
     bindParameters(request);
+    guard_.startRun();
     zdb::RowSet result;
     result.columns = columns_;
     int rc;
@@ -216,10 +240,12 @@ zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
             if (complete)
                 columns_ = result.columns;
         }
-        result.rows.append(readRow(result.columns));
+        AppendWithinRowLimit(result, readRow(result.columns));
     }
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
+    if (rc == SQLITE_INTERRUPT)
+        ThrowReadTimeLimit(guard_.timeLimit());
     if (rc != SQLITE_DONE)
         throwQueryError(handle_);
     if (result.columns.isEmpty()) {

@@ -12,11 +12,13 @@ struct sqlite3_stmt;
 
 namespace znmresce {
 
+class SqliteReadGuard;
+
 class SqliteReadStatement : public IReadStatement {
 public:
     // Throws EDatabaseError when the text does not prepare, holds more than
     // one statement, or is not a read.
-    SqliteReadStatement(sqlite3* handle, const QString& sql);
+    SqliteReadStatement(sqlite3* handle, SqliteReadGuard& guard, const QString& sql);
     ~SqliteReadStatement() override;
     SqliteReadStatement(const SqliteReadStatement&) = delete;
     SqliteReadStatement& operator=(const SqliteReadStatement&) = delete;
@@ -25,10 +27,12 @@ public:
 
 private:
     void bindParameters(const zdb::ProviderRequest& request);
+    QString declaredType(int column) const;
     QList<zdb::ColumnDef> describeColumns(bool haveRow, bool* complete) const;
     QVariantList readRow(const QList<zdb::ColumnDef>& columns) const;
 
     sqlite3* handle_;
+    SqliteReadGuard& guard_;
     sqlite3_stmt* stmt_ = nullptr;
     QStringList parameterNames_;       // by bind index - 1
     QList<zdb::ColumnDef> columns_;    // kept once every column has a declared type

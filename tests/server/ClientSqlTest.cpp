@@ -1,7 +1,11 @@
 #include "platform/rtl/Exceptions.h"
+#include "server/ReadLimits.h"
+#include "server/SqlBackend.h"
+#include "server/ZNmResceDmr.h"
 #include "tests/server/ServerFixture.h"
 
 #include <QFileInfo>
+#include <chrono>
 
 namespace servertest {
 namespace {
@@ -115,6 +119,102 @@ TEST_F(ServerTest, SyntaxErrorsAreReportedAsQueryErrors)
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error en la consulta"))) << e.what();
     }
+}
+
+TEST_F(ServerTest, ClientTextsMayCallOnlyHarmlessFunctions)
+{
+    auto server = login();
+    struct Refused {
+        const char* what;
+        QString sql;
+    };
+    const QList<Refused> refused = {
+        {"extension loader", QStringLiteral("SELECT load_extension('libc.so.6')")},
+        {"tokenizer pointer", QStringLiteral("SELECT fts3_tokenizer('simple')")},
+        {"tokenizer in a subquery",
+         QStringLiteral("SELECT * FROM NM_MRETI WHERE COD_RETI = (SELECT hex(fts3_tokenizer('porter')))")},
+        {"pointer in a common table", QStringLiteral("WITH t AS (SELECT fts3_tokenizer('simple') AS p) SELECT * FROM t")},
+        {"huge blob", QStringLiteral("SELECT zeroblob(900000000)")},
+    };
+    for (const Refused& text : refused) {
+        SCOPED_TRACE(text.what);
+        const QString message = RefusalOf([&] { fetch(*server, QStringLiteral("DtsPTemporal"), {}, text.sql); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Consulta no permitida: la función "))) << message.toStdString();
+    }
+
+    const zdb::RowSet rows = fetch(
+        *server, QStringLiteral("DtsPTemporal"), {},
+        QStringLiteral(
+            "SELECT UPPER(NOM_RETI), LOWER(NOM_RETI), COALESCE(NULL, COD_RETI), IFNULL(NULL, 'x'), SUBSTR(NOM_RETI, 1, 3),"
+            " TRIM('  a  '), LENGTH(NOM_RETI), ABS(-2), ROUND(2.567, 1), REPLACE(NOM_RETI, 'n', 'N'), INSTR(NOM_RETI, 'n'),"
+            " NULLIF(COD_RETI, '4'), printf('%05d', COD_EMPR), CAST(COD_RETI AS INTEGER) + 1,"
+            " strftime('%Y', date('2024-03-01')), (SELECT COUNT(*) FROM NM_MRETI), (SELECT SUM(COD_EMPR) FROM NM_MRETI),"
+            " (SELECT MIN(COD_RETI) || MAX(COD_RETI) FROM NM_MRETI), (SELECT AVG(COD_EMPR) FROM NM_MRETI)"
+            " FROM NM_MRETI WHERE NOM_RETI LIKE 're%' AND COD_EMPR = 1"));
+    ASSERT_EQ(rows.rows.size(), 1);
+    const QVariantList& row = rows.rows.at(0);
+    const QStringList expected = {"RENUNCIA", "renuncia", "3", "x", "Ren", "a", "8", "2", "2.6", "ReNuNcia", "3",
+                                  "3", "00001", "4", "2024", "2", "2", "34", "1"};
+    ASSERT_EQ(row.size(), expected.size());
+    for (int i = 0; i < row.size(); ++i)
+        EXPECT_EQ(row.at(i).toString(), expected.at(i)) << "column " << i;
+}
+
+TEST_F(ServerTest, PasswordColumnsReadAsNullInEveryClientText)
+{
+    exec(QStringLiteral("UPDATE GN_WEBSE SET BDE_PASS = 'secreto'"));
+    auto server = login();
+    struct Case {
+        const char* what;
+        QString provider;
+        QString sql;
+        QList<zdb::Param> params;
+        int hiddenColumn;
+    };
+    const QList<Case> cases = {
+        {"user hashes", QStringLiteral("DtsPTemporal"), QStringLiteral("SELECT COD_USUA, PAS_HASH FROM GN_USUAR"), {}, 1},
+        {"every column", QStringLiteral("DtsPTemporal"), QStringLiteral("SELECT * FROM GN_USUAR"), {}, 4},
+        {"hash in an expression", QStringLiteral("DtsPTemporal"),
+         QStringLiteral("SELECT COD_USUA, SUBSTR(PAS_HASH, 1, 10) FROM GN_USUAR"), {}, 1},
+        {"service password", QStringLiteral("DtsPTemporal"), QStringLiteral("SELECT COD_EMPR, BDE_PASS FROM GN_WEBSE"),
+         {}, 1},
+        {"service provider", QStringLiteral("DtsPGnWebse"), QString(),
+         {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 1}}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const zdb::RowSet rows = fetch(*server, c.provider, c.params, c.sql);
+        ASSERT_FALSE(rows.rows.isEmpty());
+        for (const QVariantList& row : rows.rows) {
+            EXPECT_TRUE(row.at(0).isValid()) << "other columns read as stored";
+            EXPECT_FALSE(row.at(c.hiddenColumn).isValid()) << rows.columns.at(c.hiddenColumn).name.toStdString();
+        }
+    }
+    const zdb::RowSet matched = fetch(*server, QStringLiteral("DtsPTemporal"), {},
+                                      QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE PAS_HASH LIKE '$argon2%'"));
+    EXPECT_TRUE(matched.rows.isEmpty()) << "a condition cannot probe the hash either";
+}
+
+TEST_F(ServerTest, AClientTextStopsAtTheRowLimitAndAtTheTimeLimit)
+{
+    auto server = login();
+    const QString counting = QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT %1) SELECT x FROM n");
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPTemporal"), {}, counting.arg(znmresce::kMaxReadRows)).rows.size(),
+              znmresce::kMaxReadRows);
+    const QString tooMany =
+        RefusalOf([&] { fetch(*server, QStringLiteral("DtsPTemporal"), {}, counting.arg(znmresce::kMaxReadRows + 1)); });
+    EXPECT_TRUE(tooMany.startsWith(QStringLiteral("La consulta devuelve más de 100000 filas"))) << tooMany.toStdString();
+
+    using namespace std::chrono_literals;
+    znmresce::ZNmResceDmr shortLimit(znmresce::OpenSqliteBackend(path_, {.readTimeLimit = 50ms}));
+    const QString endless = RefusalOf([&] {
+        fetch(shortLimit, QStringLiteral("DtsPTemporal"), {},
+              QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT COUNT(*) FROM n"));
+    });
+    EXPECT_TRUE(endless.startsWith(QStringLiteral("La consulta tardó más de"))) << endless.toStdString();
+    EXPECT_EQ(fetch(shortLimit, QStringLiteral("DtsPMreti"), {}, QStringLiteral("SELECT * FROM NM_MRETI")).rows.size(), 2)
+        << "the server answers the next query";
 }
 
 } // namespace

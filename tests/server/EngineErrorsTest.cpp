@@ -71,7 +71,7 @@ QString editError(zdb::IAppServer& server, const QVariantList& old, const QMap<i
 TEST_F(ServerTest, EngineRefusalsOfAnEditReachTheUserInSpanishWithTheEngineTextAsDetail)
 {
     using namespace std::chrono_literals;
-    std::unique_ptr<znmresce::ISqlBackend> backend = znmresce::OpenSqliteBackend(path_, 0ms);
+    std::unique_ptr<znmresce::ISqlBackend> backend = znmresce::OpenSqliteBackend(path_, {.busyTimeout = 0ms});
     znmresce::ISqlBackend& engine = *backend;
     znmresce::ZNmResceDmr server(std::move(backend));
     const QVariantList second = storedRequest(server, 2);
