@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QList>
+#include <optional>
 #include <sodium.h>
 
 namespace znmresce {
@@ -20,14 +22,36 @@ void ensureSodium()
         throw Exception(QStringLiteral("No se pudo iniciar la biblioteca de cifrado"));
 }
 
+QByteArray costSetting() { return qgetenv("ZELVAR_PWHASH_LIMITS").trimmed().toLower(); }
+
 Limits configuredLimits()
 {
-    const QByteArray setting = qgetenv("ZELVAR_PWHASH_LIMITS").trimmed().toLower();
+    const QByteArray setting = costSetting();
     if (setting.isEmpty() || setting == "interactive")
         return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
     if (setting == "min")
         return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
     throw Exception(QStringLiteral("Valor no válido de ZELVAR_PWHASH_LIMITS (min o interactive)"));
+}
+
+// The memory (KiB) and passes of a "$argon2id$v=19$m=65536,t=2,p=1$..." hash.
+std::optional<Limits> limitsOf(const QByteArray& storedHash)
+{
+    const QList<QByteArray> parts = storedHash.split('$');
+    if (parts.size() < 4)
+        return std::nullopt;
+    std::optional<unsigned long long> memoryKib, passes;
+    for (const QByteArray& setting : parts.at(3).split(',')) {
+        bool ok = false;
+        const unsigned long long value = setting.mid(2).toULongLong(&ok);
+        if (ok && setting.startsWith("m="))
+            memoryKib = value;
+        else if (ok && setting.startsWith("t="))
+            passes = value;
+    }
+    if (!memoryKib || !passes)
+        return std::nullopt;
+    return Limits{*passes, size_t(*memoryKib * 1024)};
 }
 
 // Password bytes that are wiped when they go away.
@@ -61,6 +85,14 @@ bool VerifyPassword(const QByteArray& storedHash, const QString& password)
     const SecretBytes secret(password);
     const QByteArray hash = storedHash + '\0';
     return crypto_pwhash_str_verify(hash.constData(), secret.data(), secret.size()) == 0;
+}
+
+bool UsesTestHashCost() { return costSetting() == "min"; }
+
+bool IsCheaperThanInteractive(const QByteArray& storedHash)
+{
+    const std::optional<Limits> limits = limitsOf(storedHash);
+    return limits && (limits->ops < crypto_pwhash_OPSLIMIT_INTERACTIVE || limits->mem < crypto_pwhash_MEMLIMIT_INTERACTIVE);
 }
 
 const QByteArray& DummyPasswordHash()

@@ -35,6 +35,10 @@ std::optional<UserRecord> AuthenticateUser(QSqlDatabase& db, const QString& user
     const bool passwordRight = VerifyPassword(hasHash ? user->hash : DummyPasswordHash(), password);
     if (!hasHash || !passwordRight)
         return std::nullopt;
+    if (IsCheaperThanInteractive(user->hash) && !UsesTestHashCost())
+        throw Exception(QStringLiteral("La clave del usuario %1 se guardó con el costo de las pruebas y no se acepta fuera "
+                                       "de ellas; fíjela de nuevo con znmresce-db passwd.")
+                            .arg(user->record.code));
     return user->record;
 }
 

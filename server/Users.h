@@ -15,7 +15,8 @@ struct UserRecord {
 };
 
 // Answers the user when the password is right. An unknown user costs the
-// same hash check as a known one.
+// same hash check as a known one. Throws Exception when the right password's
+// hash was made with the tests' cheap cost outside the tests.
 std::optional<UserRecord> AuthenticateUser(QSqlDatabase& db, const QString& userCode, const QString& password);
 
 // Replaces the stored hash; throws Exception when the user does not exist.

@@ -3,9 +3,13 @@
 //   znmresce-db demo PATH          new file with the schema and the demo data
 //   znmresce-db passwd PATH USER   new password of USER, one line on standard input
 // The demo users' password comes from ZELVAR_DEMO_PASSWORD (default "zelvar").
+// Passwords are always hashed with the normal cost: the tool refuses to run
+// with ZELVAR_PWHASH_LIMITS=min, the tests' cheap cost; it refuses an empty
+// password.
 
 #include "platform/rtl/Exceptions.h"
 #include "server/Database.h"
+#include "server/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -63,15 +67,32 @@ QString readPasswordLine()
     return line;
 }
 
+void refuseTestHashCost()
+{
+    if (znmresce::UsesTestHashCost())
+        throw Exception(QStringLiteral("ZELVAR_PWHASH_LIMITS=min es solo para las pruebas; esta herramienta guarda las "
+                                       "claves con el costo normal. Quite esa variable y vuelva a intentarlo."));
+}
+
+QString newPassword()
+{
+    const QString password = readPasswordLine();
+    if (password.isEmpty())
+        throw Exception(QStringLiteral("La clave no puede estar vacía."));
+    return password;
+}
+
 int run(const QStringList& args)
 {
+    if (args.size() > 1 && args[1] != QLatin1String("init"))
+        refuseTestHashCost();
     if (args.size() == 3 && args[1] == QLatin1String("init")) {
         znmresce::CreateDatabase(args[2]);
     } else if (args.size() == 3 && args[1] == QLatin1String("demo")) {
         znmresce::CreateDatabase(args[2]);
         znmresce::LoadDemoData(args[2], demoPassword());
     } else if (args.size() == 4 && args[1] == QLatin1String("passwd")) {
-        znmresce::SetUserPassword(args[2], args[3], readPasswordLine());
+        znmresce::SetUserPassword(args[2], args[3], newPassword());
     } else {
         return usage();
     }

@@ -5,7 +5,6 @@
 #include "server/Registration.h"
 #include "tests/server/ServerFixture.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,18 +49,6 @@ TEST_F(ServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
     EXPECT_FALSE(QFileInfo::exists(credentials.location));
 }
 
-// The file's bytes and every name beside it, to show that nothing was written.
-std::string fingerprint(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    const QDir folder = QFileInfo(path).dir();
-    return (QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) +
-            QLatin1Char(' ') + folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(',')))
-        .toStdString();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -104,12 +91,12 @@ TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/datos.db");
         c.make(path);
-        const std::string before = fingerprint(path);
+        const std::string before = Fingerprint(path);
         const zdb::ServerLogin credentials{QString(), QString(), path, QStringLiteral("ADMIN"), c.password};
         const QString message = RefusalOf(
             [&] { zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), {}, credentials); });
         EXPECT_TRUE(message.startsWith(c.refusal)) << message.toStdString();
-        EXPECT_EQ(fingerprint(path), before);
+        EXPECT_EQ(Fingerprint(path), before);
     }
 }
 

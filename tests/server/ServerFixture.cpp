@@ -5,6 +5,10 @@
 #include "server/DateText.h"
 #include "server/Registration.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -106,6 +110,17 @@ zdb::RowSet ServerTest::fetch(zdb::IAppServer& server, const QString& provider, 
     request.commandText = commandText;
     request.params = params;
     return server.provider(provider)->fetch(request);
+}
+
+std::string Fingerprint(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    const QDir folder = QFileInfo(path).dir();
+    return (QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()) +
+            QLatin1Char(' ') + folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(',')))
+        .toStdString();
 }
 
 QString RefusalOf(const std::function<void()>& call)

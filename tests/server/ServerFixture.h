@@ -36,6 +36,8 @@ protected:
 };
 
 QString FieldTypeName(zdb::FieldType type);
+// The file's bytes and every name beside it, to show that nothing was written.
+std::string Fingerprint(const QString& path);
 // The message of the Exception the call throws, or "<no error>".
 QString RefusalOf(const std::function<void()>& call);
 // Fails the test when a non-NULL value does not carry its column's type.
