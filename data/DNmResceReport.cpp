@@ -172,11 +172,10 @@ void TDtmNmResce::CreateReportComponents()
 void TDtmNmResce::Imprimir()
 {
     const QString upperText = UpperCase(QryNmResce->CommandText());
-    if (!upperText.contains(QStringLiteral("ORDER BY"))) {
-        QryNmResce->Close();
-        QryNmResce->SetCommandText(upperText + QStringLiteral("ORDER BY COD_EMPL"));
-        QryNmResce->Open();
-    }
+    // A text the server refuses with the ordering leaves the list open on
+    // its earlier text, and the refusal reaches the user.
+    if (!upperText.contains(QStringLiteral("ORDER BY")))
+        QryNmResce->Reopen(upperText + QStringLiteral("ORDER BY COD_EMPL"));
     frxRNmResce->ShowReport(true);
 }
 

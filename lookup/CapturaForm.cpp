@@ -181,6 +181,8 @@ void TCaptura::CreateDataComponents()
     Datos1 = new TDataSource(this);
     Datos1->SetName(QStringLiteral("Datos1"));
     Datos1->OnDataChange = [this](TDataSource* sender, TField* field) { Datos1DataChange(sender, field); };
+    // A lookup dataset that closes (a query that failed) has no row to accept.
+    Datos1->OnStateChange = [this](TDataSource* sender) { Datos1DataChange(sender, nullptr); };
 
     CdsTmp = new XClientDataSet(this);
     CdsTmp->SetName(QStringLiteral("CdsTmp"));

@@ -4,6 +4,7 @@
 
 #include "lookup/DLLUFORM.h"
 
+#include "platform/db/FieldValues.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
 #include "platform/suite/ctl/XClientDataSet.h"
@@ -15,14 +16,32 @@ void TCaptura::edtBusquedaKeyPress(TComponent* /*sender*/, QChar& /*key*/)
     gStBusqueda = edtBusqueda->Text();
 }
 
+namespace {
+
+// The type of the value in the current row, not the field's declared type;
+// the declared one when there is no value (no rows, or a null), so that a
+// text that is no number is undone on an empty grid as on a full one.
+QMetaType::Type SearchType(const TField& field)
+{
+    const QVariant value = field.Value();
+    if (value.isNull())
+        return zdb::StoredType(field.DataType());
+    return static_cast<QMetaType::Type>(value.typeId());
+}
+
+} // namespace
+
 void TCaptura::edtBusquedaChange(TComponent* /*sender*/)
 {
     const QString text = edtBusqueda->Text();
     if (text.isEmpty())
         return;
     const QString column = CmbCampos->Codigos().Strings(CmbCampos->ItemIndex());
-    // The type of the value in the current row, not the field's declared type.
-    const auto valueType = static_cast<QMetaType::Type>(CdsTmp->FieldByName(column)->Value().typeId());
+    // A lookup whose query failed has no columns to search.
+    const TField* field = CdsTmp->Active() ? CdsTmp->FindField(column) : nullptr;
+    if (!field)
+        return;
+    const QMetaType::Type valueType = SearchType(*field);
     QVariant key;
     try {
         key = VarCast(QVariant(text), valueType);

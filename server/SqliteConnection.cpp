@@ -17,6 +17,29 @@ namespace {
 // Tables without which the server cannot log anyone in or keep a request.
 const QStringList kServerTables = {QStringLiteral("GN_USUAR"), QStringLiteral("NM_RESCE")};
 
+// SQLite's own upper() folds only a to z; this one folds every letter as
+// QString does, so that upper-cased comparisons find accented text.
+void unicodeUpper(sqlite3_context* context, int /*argc*/, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray upper = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+void registerUnicodeUpper(QSqlDatabase& db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(SqliteHandle(db), "upper", 1, flags, nullptr, unicodeUpper, nullptr, nullptr,
+                                   nullptr)
+        != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Error al preparar la base de datos: %1")
+                                 .arg(QString::fromUtf8(sqlite3_errmsg(SqliteHandle(db)))));
+}
+
 [[noreturn]] void refuseForeignFile(const QString& path, const QString& detail = {})
 {
     QString message = QStringLiteral("El archivo %1 no es una base de datos del servidor ZNmResce.").arg(path);
@@ -68,6 +91,7 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode, std::chrono::
         ThrowEngineError(QStringLiteral("No se pudo abrir la base de datos %1").arg(path), db.lastError(), db.driver());
     // Errors then tell a duplicate key from other constraints (EngineErrors).
     sqlite3_extended_result_codes(SqliteHandle(db), 1);
+    registerUnicodeUpper(db);
     if (mode == SqliteOpen::Create)
         UseWriteAheadLog(db);
     else

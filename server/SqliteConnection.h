@@ -14,7 +14,8 @@ namespace znmresce {
 
 enum class SqliteOpen { ReadWrite, ReadOnly, Create };
 
-// Opens the file with a busy timeout. Only SqliteOpen::Create may bring a
+// Opens the file with a busy timeout and SQL's upper() folding every Unicode
+// letter (not only a to z). Only SqliteOpen::Create may bring a
 // new file into being, and switches it to WAL mode. The other modes write
 // nothing: they throw EDatabaseError when the file is missing or is not a
 // database of this server (not SQLite, or without the server's tables).

@@ -89,7 +89,8 @@ TEST_F(Imprimir, TheReportFollowsTheOrderTheDatasetHas)
 
 // Two blanks or a line break between the words are no order clause: the
 // clause is appended, and the server refuses the text. The error leaves
-// Imprimir before any report, with the dataset closed on the new text.
+// Imprimir before any report, with the dataset open again on its earlier
+// text and rows.
 TEST_F(Imprimir, OrderWordsApartAreNoOrderClause)
 {
     const char* texts[] = {"SELECT * FROM NM_RESCE ORDER  BY RMT_COCE", "SELECT * FROM NM_RESCE ORDER\r\nBY RMT_COCE\r\n"};
@@ -102,8 +103,9 @@ TEST_F(Imprimir, OrderWordsApartAreNoOrderClause)
 
         EXPECT_THROW(Print(), Exception);
 
-        EXPECT_EQ(dm()->QryNmResce->CommandText(), QString::fromLatin1(text) + QStringLiteral("ORDER BY COD_EMPL"));
-        EXPECT_FALSE(dm()->QryNmResce->Active());
+        EXPECT_EQ(dm()->QryNmResce->CommandText(), QString::fromLatin1(text));
+        EXPECT_TRUE(dm()->QryNmResce->Active());
+        EXPECT_EQ(dm()->QryNmResce->RecordCount(), 3);
         EXPECT_EQ(Previews(), previews);
     }
 }

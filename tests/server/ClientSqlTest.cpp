@@ -5,6 +5,7 @@
 #include "tests/server/ServerFixture.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <chrono>
 
 namespace servertest {
@@ -82,6 +83,44 @@ TEST_F(ServerTest, LookupQueryWithJoinRunsWithItsDeclaredColumns)
     EXPECT_EQ(none.columns.size(), 5);
     EXPECT_EQ(none.columns.at(1).type, zdb::FieldType::Float) << "columns come from the declarations, not the rows";
     EXPECT_TRUE(none.rows.isEmpty());
+}
+
+TEST_F(ServerTest, UpperFoldsEveryLetterOnTheReadAndWriteConnections)
+{
+    auto server = login();
+    const zdb::RowSet rows = fetch(
+        *server, QStringLiteral("DtsPTemporal"), {},
+        QStringLiteral("SELECT upper('garcía lópez, ñandú, straße') AS T, upper(NULL) AS N, upper(12) AS I,"
+                       " (SELECT COUNT(*) FROM BI_EMPLE WHERE upper(APE_EMPL) LIKE '%LÓPEZ%') AS L"));
+    ASSERT_EQ(rows.rows.size(), 1);
+    const QVariantList& row = rows.rows.at(0);
+    EXPECT_EQ(row.at(0).toString(), QStringLiteral("GARCÍA LÓPEZ, ÑANDÚ, STRASSE"));
+    EXPECT_TRUE(row.at(1).isNull());
+    EXPECT_EQ(row.at(2).toString(), QStringLiteral("12"));
+    EXPECT_EQ(row.at(3).toInt(), 1);
+
+    QSqlQuery written(connection_->db());
+    ASSERT_TRUE(written.exec(QStringLiteral("SELECT upper('pensión')")) && written.next());
+    EXPECT_EQ(written.value(0).toString(), QStringLiteral("PENSIÓN"));
+}
+
+// A query-by-example filter wraps the lookup query: its columns keep their
+// declared types, and conditions name its output columns unambiguously.
+TEST_F(ServerTest, DerivedTableOverAJoinKeepsItsColumnsAndTakesConditions)
+{
+    auto server = login();
+    const QString lookup = QStringLiteral(
+        "select nro_cont,a.cod_empl,a.ape_empl from Bi_emple a,NM_contr b\r\n"
+        " where a.cod_empr = 1 and a.cod_empr = b.cod_empr and a.cod_empl = b.cod_empl\r\n");
+    const zdb::RowSet rows = fetch(*server, QStringLiteral("DtsPTemporal"), {},
+                                   QStringLiteral("SELECT * FROM (\r\n") + lookup
+                                       + QStringLiteral("\r\n) QBE WHERE COD_EMPL = 5002 "));
+    ASSERT_EQ(rows.columns.size(), 3);
+    EXPECT_EQ(rows.columns.at(0).size, 12);
+    EXPECT_EQ(rows.columns.at(1).type, zdb::FieldType::Float);
+    EXPECT_EQ(rows.columns.at(2).size, 25);
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows.at(0).at(0).toString(), QStringLiteral("C-2"));
 }
 
 TEST_F(ServerTest, ClientTextParametersAreBoundNeverSpliced)

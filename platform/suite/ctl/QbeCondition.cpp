@@ -78,6 +78,14 @@ QString ContainsPattern(const QString& value, const TQbeOptions& options)
     return Quoted(u'%' + escaped + u'%') + QStringLiteral(" ESCAPE '\\'");
 }
 
+// The column as the comparison reads it: in capitals when typed text is.
+QString ColumnSql(const TField* field, const TQbeOptions& options)
+{
+    if (options.SQLUpperCase && IsTextField(field))
+        return QStringLiteral("UPPER(") + field->FieldName() + u')';
+    return field->FieldName();
+}
+
 QString OperatorSql(TQbeOperator op)
 {
     switch (op) {
@@ -138,9 +146,9 @@ QString QbeLiteral(const TField* field, const QString& value, const TQbeOptions&
 
 QString QbePredicate(const TField* field, const TQbeTerm& term, const TQbeOptions& options)
 {
-    const QString name = field->FieldName();
     if (term.Operator == TQbeOperator::EstaVacio)
-        return name + QStringLiteral(" IS NULL");
+        return field->FieldName() + QStringLiteral(" IS NULL");
+    const QString column = ColumnSql(field, options);
     if (term.Value.trimmed().isEmpty())
         return {};
     if (term.Operator == TQbeOperator::Contiene) {
@@ -148,9 +156,9 @@ QString QbePredicate(const TField* field, const TQbeTerm& term, const TQbeOption
             throw EConvertError(QStringLiteral("El operador \"contiene\" solo se aplica a campos de texto (%1)")
                                     .arg(field->DisplayLabel()));
         CheckNoNul(field, term.Value);
-        return name + QStringLiteral(" LIKE ") + ContainsPattern(term.Value, options);
+        return column + QStringLiteral(" LIKE ") + ContainsPattern(term.Value, options);
     }
-    return name + u' ' + OperatorSql(term.Operator) + u' ' + QbeLiteral(field, term.Value, options);
+    return column + u' ' + OperatorSql(term.Operator) + u' ' + QbeLiteral(field, term.Value, options);
 }
 
 QString BuildQbeCondition(const TDataSet& dataSet, const QList<TQbeTerm>& terms, const TQbeOptions& options)
@@ -166,6 +174,13 @@ QString BuildQbeCondition(const TDataSet& dataSet, const QList<TQbeTerm>& terms,
     }
     if (predicates.isEmpty())
         return {};
-    const QString joiner = options.Tag == 1 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-    return joiner + predicates.join(QStringLiteral(" AND "));
+    return QStringLiteral(" WHERE ") + predicates.join(QStringLiteral(" AND ")) + u' ';
+}
+
+QString QbeFilteredQuery(const QString& baseQuery, const QString& condition)
+{
+    if (condition.isEmpty())
+        return baseQuery;
+    // Line breaks around the base query end a line comment it may close with.
+    return QStringLiteral("SELECT * FROM (\r\n") + baseQuery + QStringLiteral("\r\n) QBE") + condition;
 }

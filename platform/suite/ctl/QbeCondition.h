@@ -6,6 +6,11 @@
 // run's date format and written in the server's stored form), and field
 // names come only from the dataset's own data fields, so no typed value can
 // change the structure of the SQL.
+//
+// The condition filters the output columns of the dataset's query, which is
+// wrapped as a derived table for it (QbeFilteredQuery): a column that a
+// joined query takes from one of several tables is then named unambiguously,
+// and the query's own WHERE clause stays as it is.
 
 #include <QList>
 #include <QString>
@@ -29,9 +34,9 @@ struct TQbeTerm {
 
 struct TQbeOptions {
     QString FormatoFecha = QStringLiteral("dd/MM/yyyy");
+    // Text columns and typed text are both compared in capitals (UPPER of
+    // the column, every letter folded, accented ones included).
     bool SQLUpperCase = false;
-    // 1: the base query already holds WHERE, so the condition starts with AND.
-    int Tag = 0;
 };
 
 // Whether the prompt offers `field`: a data field with a plain SQL name.
@@ -41,14 +46,20 @@ bool QbeAcceptsField(const TField* field);
 // a message naming the field when the value does not fit the field's type.
 QString QbeLiteral(const TField* field, const QString& value, const TQbeOptions& options);
 
-// One comparison ("COD_EMPL = '12'"), or an empty text when the term has no
-// value and needs one (the row is left out).
+// One comparison ("COD_EMPL = 12", "UPPER(NOM_EMPL) = 'ANA'"), or an empty
+// text when the term has no value and needs one (the row is left out).
 QString QbePredicate(const TField* field, const TQbeTerm& term, const TQbeOptions& options);
 
-// " WHERE a AND b" / " AND a AND b" for the terms that carry a value; an empty
-// text when none does. Throws EDatabaseError for a field the dataset does not
-// have or does not offer, EConvertError for a value that does not fit.
+// " WHERE a AND b " for the terms that carry a value, ending in a blank so
+// that a clause such as ORDER BY can follow; an empty text when none does.
+// Throws EDatabaseError for a field the dataset does not have or does not
+// offer, EConvertError for a value that does not fit.
 QString BuildQbeCondition(const TDataSet& dataSet, const QList<TQbeTerm>& terms, const TQbeOptions& options);
+
+// The query that applies `condition` to the output columns of `baseQuery`:
+// the base query as a derived table followed by the condition; the base
+// query itself when the condition is empty.
+QString QbeFilteredQuery(const QString& baseQuery, const QString& condition);
 
 // The server's stored text of a date-time: 'yyyy-MM-dd HH:mm:ss.zzz'.
 QString QbeDateText(const class QDateTime& value);

@@ -1,5 +1,7 @@
 #include "platform/suite/ctl/XClientDataSet.h"
 
+#include "platform/rtl/Exceptions.h"
+
 XClientDataSet::XClientDataSet(TComponent* owner) : TClientDataSet(owner)
 {
     sql_.OnChange = [this] {
@@ -25,4 +27,25 @@ void XClientDataSet::SetCommandText(const QString& text)
     syncing_ = true;
     sql_.SetText(text);
     syncing_ = false;
+}
+
+void XClientDataSet::Reopen(const QString& commandText)
+{
+    const bool wasActive = Active();
+    const QString earlier = CommandText();
+    Close();
+    SetCommandText(commandText);
+    try {
+        Open();
+    } catch (const Exception&) {
+        SetCommandText(earlier);
+        if (wasActive) {
+            // The rows shown before; the first error is the one to tell.
+            try {
+                Open();
+            } catch (const Exception&) {
+            }
+        }
+        throw;
+    }
 }

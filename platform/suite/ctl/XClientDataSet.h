@@ -30,6 +30,12 @@ public:
     const TStringList& SQL() const { return sql_; }
     void SetCommandText(const QString& text);
 
+    // Closes, sets the command text and opens. When the open fails, the
+    // earlier command text is set back and, if the dataset was open, it is
+    // opened again (left closed when that fails too); the open's error is
+    // passed on.
+    void Reopen(const QString& commandText);
+
 private:
     int company_ = 0;
     QString mainTable_;

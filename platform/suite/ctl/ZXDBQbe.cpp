@@ -1,11 +1,12 @@
 #include "platform/suite/ctl/ZXDBQbe.h"
 
-#include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/suite/ctl/ZQbePrompt.h"
 #include "platform/vcl/Application.h"
+
+#include <utility>
 
 TZXDBQbe::TZXDBQbe(TComponent* owner) : TSpeedButton(owner) {}
 
@@ -18,28 +19,25 @@ void TZXDBQbe::SetDataset(TDataSet* dataSet)
     baseQuery_.clear();
     baseTaken_ = false;
     condicion_.clear();
+    filtered_ = false;
     lastCommand_.clear();
 }
 
-TClientDataSet* TZXDBQbe::ClientDataSet() const
+void TZXDBQbe::CheckDataset() const
 {
-    return dynamic_cast<TClientDataSet*>(dataSet_);
+    if (!dataSet_)
+        throw EDatabaseError(QStringLiteral("%1: no tiene un conjunto de datos asignado").arg(Name()));
+}
+
+XClientDataSet* TZXDBQbe::ClientDataSet() const
+{
+    return dynamic_cast<XClientDataSet*>(dataSet_);
 }
 
 QString TZXDBQbe::CommandText() const
 {
-    const TClientDataSet* client = ClientDataSet();
+    const XClientDataSet* client = ClientDataSet();
     return client ? client->CommandText() : QString();
-}
-
-void TZXDBQbe::SetCommandText(const QString& text)
-{
-    // The suite's dataset keeps its SQL lines in step with the command text.
-    if (auto* suite = dynamic_cast<XClientDataSet*>(dataSet_))
-        suite->SetCommandText(text);
-    else if (TClientDataSet* client = ClientDataSet())
-        client->SetCommandText(text);
-    lastCommand_ = text;
 }
 
 void TZXDBQbe::EnsureBaseQuery()
@@ -53,52 +51,75 @@ TQbeOptions TZXDBQbe::Options() const
     TQbeOptions options;
     options.FormatoFecha = formatoFecha_;
     options.SQLUpperCase = sqlUpperCase_;
-    options.Tag = Tag();
     return options;
 }
 
 void TZXDBQbe::Inicializar(bool abrir)
 {
-    if (!dataSet_)
-        throw EDatabaseError(QStringLiteral("%1: no tiene un conjunto de datos asignado").arg(Name()));
+    CheckDataset();
     const QString current = CommandText();
     if (!baseTaken_ || current != lastCommand_)
         baseQuery_ = current;
     baseTaken_ = true;
     condicion_.clear();
+    filtered_ = false;
     if (abrir)
         Zquery(QString());
 }
 
 void TZXDBQbe::Zquery(const QString& condition)
 {
-    if (!dataSet_)
-        throw EDatabaseError(QStringLiteral("%1: no tiene un conjunto de datos asignado").arg(Name()));
-    if (!ClientDataSet() && !condition.isEmpty())
+    Run(condition, false);
+}
+
+void TZXDBQbe::ApplyFilter(const QString& condition)
+{
+    Run(condition, true);
+}
+
+void TZXDBQbe::Requery()
+{
+    Run(condicion_, filtered_);
+}
+
+void TZXDBQbe::Run(const QString& condition, bool filtered)
+{
+    CheckDataset();
+    XClientDataSet* client = ClientDataSet();
+    if (!client && !condition.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: el conjunto de datos no admite condiciones").arg(Name()));
     EnsureBaseQuery();
-    const QString text = baseQuery_ + condition;
-    condicion_ = condition;
+    const QString text = filtered ? QbeFilteredQuery(baseQuery_, condition) : baseQuery_ + condition;
+    const QString earlierCondition = std::exchange(condicion_, condition);
+    const bool earlierFiltered = std::exchange(filtered_, filtered);
     if (!refrescar_ && dataSet_->Active() && CommandText() == text)
         return;
-    dataSet_->Close();
-    if (ClientDataSet())
-        SetCommandText(text);
-    dataSet_->Open();
+    try {
+        if (client) {
+            client->Reopen(text);
+            lastCommand_ = text;
+        } else {
+            dataSet_->Close();
+            dataSet_->Open();
+        }
+    } catch (const Exception&) {
+        condicion_ = earlierCondition;
+        filtered_ = earlierFiltered;
+        throw;
+    }
 }
 
 bool TZXDBQbe::Ejecutar()
 {
-    if (!dataSet_)
-        throw EDatabaseError(QStringLiteral("%1: no tiene un conjunto de datos asignado").arg(Name()));
+    CheckDataset();
     EnsureBaseQuery();
     // The fields the prompt offers are those of the open dataset.
     if (!dataSet_->Active())
-        Zquery(condicion_);
+        Requery();
     TZQbePrompt prompt(nullptr, *dataSet_, Options(), permiteFiltro_);
     switch (prompt.ShowModal()) {
     case mrOk:
-        Zquery(prompt.Condicion());
+        ApplyFilter(prompt.Condicion());
         return true;
     case mrAll:
         Zquery(QString());

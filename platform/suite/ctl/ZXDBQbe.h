@@ -4,7 +4,10 @@
 // dataset's command text as its base query (Inicializar) and re-opens the
 // dataset with the base query followed by a condition (Zquery), never adding
 // one condition to another. Its click opens a prompt with one row per field
-// of the dataset whose values become the condition (see QbeCondition.h).
+// of the dataset whose values become a filter on the query's output columns
+// (ApplyFilter, see QbeCondition.h). A run whose open fails puts the
+// dataset back as it stood, open with its earlier command text, and passes
+// the error on.
 
 #include "platform/suite/ctl/QbeCondition.h"
 #include "platform/vcl/SpeedButton.h"
@@ -12,18 +15,20 @@
 #include <QString>
 
 class TDataSet;
-class TClientDataSet;
+class XClientDataSet;
 
 class TZXDBQbe : public TSpeedButton {
 public:
     explicit TZXDBQbe(TComponent* owner = nullptr);
 
-    // Binds the button to `dataSet`; dropped when the dataset is freed. The
-    // base query is taken by the next Inicializar (or the first Zquery).
+    // Binds the button to `dataSet`; dropped when the dataset is freed.
+    // Conditions need the suite's client dataset. The base query is taken by
+    // the next Inicializar (or the first Zquery).
     void SetDataset(TDataSet* dataSet);
     TDataSet* Dataset() const { return dataSet_; }
 
-    // Tag (inherited): 1 when the base query already holds WHERE, else 0.
+    // Tag (inherited): 1 when the base query already holds WHERE, else 0;
+    // callers of Zquery choose their condition's first word by it.
 
     // The format the prompt reads typed dates with.
     const QString& FormatoFecha() const { return formatoFecha_; }
@@ -38,7 +43,7 @@ public:
     // text would not change is left as it is.
     bool Refrescar() const { return refrescar_; }
     void SetRefrescar(bool refrescar) { refrescar_ = refrescar; }
-    // Typed text values are compared in capitals.
+    // Text columns and typed text values are compared in capitals.
     bool SQLUpperCase() const { return sqlUpperCase_; }
     void SetSQLUpperCase(bool upper) { sqlUpperCase_ = upper; }
 
@@ -49,10 +54,18 @@ public:
     // Closes the dataset, sets its command text to the base query followed
     // by `condition` (the base query alone when empty) and opens it.
     void Zquery(const QString& condition);
+    // Closes the dataset, sets its command text to the base query filtered by
+    // `condition` as built by BuildQbeCondition (the base query alone when
+    // empty) and opens it.
+    void ApplyFilter(const QString& condition);
+    // Runs the last Zquery or ApplyFilter again, with the same condition.
+    void Requery();
 
     const QString& BaseQuery() const { return baseQuery_; }
-    // The condition of the last Zquery.
+    // The condition of the last Zquery or ApplyFilter.
     const QString& Condicion() const { return condicion_; }
+    // Whether the last run was an ApplyFilter.
+    bool Filtered() const { return filtered_; }
     TQbeOptions Options() const;
 
     // Opens the query-by-example prompt (as a click does while Activo);
@@ -65,10 +78,11 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    TClientDataSet* ClientDataSet() const;
+    XClientDataSet* ClientDataSet() const;
     QString CommandText() const;
-    void SetCommandText(const QString& text);
     void EnsureBaseQuery();
+    void Run(const QString& condition, bool filtered);
+    void CheckDataset() const;
 
     TDataSet* dataSet_ = nullptr;
     QString formatoFecha_ = QStringLiteral("dd/MM/yyyy");
@@ -79,5 +93,6 @@ private:
     QString baseQuery_;
     bool baseTaken_ = false;
     QString condicion_;
+    bool filtered_ = false;
     QString lastCommand_;
 };

@@ -151,7 +151,7 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*sender*/)
     gStCodiEmpr = codigo;
     Application()->SetTag(codigo.toInt());
     if (DBQbe1->Dataset())
-        DBQbe1->Zquery(DBQbe1->Condicion());
+        DBQbe1->Requery();
 }
 
 void TfrmFormaMaestro::dtsFrmDataChange(TComponent* /*sender*/, TField* field)

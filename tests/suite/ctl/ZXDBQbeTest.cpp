@@ -12,6 +12,12 @@ namespace {
 
 const QString kBase = QStringLiteral("SELECT * FROM BI_EMPLE");
 
+// What the prompt's filter runs: the base query as a derived table.
+QString Filtered(const QString& base, const QString& condition)
+{
+    return QStringLiteral("SELECT * FROM (\r\n") + base + QStringLiteral("\r\n) QBE") + condition;
+}
+
 class ZXDBQbeTest : public ::testing::Test {
 protected:
     ZXDBQbeTest()
@@ -80,6 +86,44 @@ TEST_F(ZXDBQbeTest, RefrescarOffSkipsAReadThatWouldNotChange)
     EXPECT_EQ(Fetches(), 3);
 }
 
+// A run whose open fails leaves the dataset as it stood: re-opened with the
+// earlier text when the server still answers it, closed with that text when
+// it does not; the run's own error reaches the caller, and the earlier
+// condition is the one a later Requery repeats.
+TEST_F(ZXDBQbeTest, FailedOpenPutsTheDatasetBack)
+{
+    const QString earlier = QStringLiteral(" WHERE COD_EMPL = 7");
+    for (const bool serverStillAnswers : {true, false}) {
+        SCOPED_TRACE(serverStillAnswers ? "server answers the earlier text" : "server answers nothing");
+        served.provider->responder = nullptr;
+        qbe.Inicializar(false);
+        qbe.Zquery(earlier);
+        if (serverStillAnswers) {
+            served.provider->FailNextFetch(QStringLiteral("falla del servidor"));
+        } else {
+            served.provider->responder = [](const zdb::ProviderRequest&) -> zdb::RowSet {
+                throw EDatabaseError(QStringLiteral("falla del servidor"));
+            };
+        }
+        try {
+            qbe.ApplyFilter(QStringLiteral(" WHERE COD_EMPL = 9 "));
+            ADD_FAILURE() << "the failure did not reach the caller";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("falla del servidor"));
+        }
+        EXPECT_EQ(served.dataSet.Active(), serverStillAnswers);
+        EXPECT_EQ(served.dataSet.CommandText(), kBase + earlier);
+        EXPECT_EQ(served.dataSet.SQL().Text(), kBase + earlier + QStringLiteral("\r\n"));
+        EXPECT_EQ(qbe.Condicion(), earlier);
+        EXPECT_FALSE(qbe.Filtered());
+        EXPECT_EQ(qbe.BaseQuery(), kBase);
+        EXPECT_EQ(served.dataSet.RecordCount(), serverStillAnswers ? 2 : 0);
+    }
+    served.provider->responder = nullptr;
+    qbe.Requery();
+    EXPECT_EQ(LastSent(), kBase + earlier);
+}
+
 TEST_F(ZXDBQbeTest, NeedsADataSet)
 {
     TZXDBQbe unbound;
@@ -124,22 +168,32 @@ TEST_F(ZXDBQbePromptTest, TypedValuesBecomeTheConditionAsLiterals)
     qbe.Click();
 
     EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join(u'\n').toStdString();
-    EXPECT_EQ(LastSent(), kBase + QStringLiteral(" WHERE NOM_EMPL = 'X'' OR 1=1 --' AND SUELDO >= 1000"));
-    EXPECT_EQ(qbe.Condicion(), QStringLiteral(" WHERE NOM_EMPL = 'X'' OR 1=1 --' AND SUELDO >= 1000"));
+    const QString condition = QStringLiteral(" WHERE UPPER(NOM_EMPL) = 'X'' OR 1=1 --' AND SUELDO >= 1000 ");
+    EXPECT_EQ(LastSent(), Filtered(kBase, condition));
+    EXPECT_EQ(qbe.Condicion(), condition);
+    EXPECT_TRUE(qbe.Filtered());
     ASSERT_EQ(Interaction().Shown().size(), 1);
     EXPECT_EQ(Interaction().Shown().first().Kind, TShownKind::Form);
     EXPECT_EQ(Interaction().Shown().first().Result, mrOk);
 }
 
-TEST_F(ZXDBQbePromptTest, TagOneJoinsWithAnd)
+// The query's own WHERE clause stays inside the derived table, whatever the Tag.
+TEST_F(ZXDBQbePromptTest, FilterWrapsAQueryThatHoldsWhere)
 {
+    const QString base = QStringLiteral("SELECT * FROM BI_EMPLE\r\nWHERE COD_EMPR = 12\r\n");
+    served.dataSet.SetCommandText(base);
+    qbe.Inicializar(true);
     qbe.SetTag(1);
     Interaction().QueueModal(TInteraction::Steps({
         TInteraction::TypeText(QStringLiteral("EdtValorCOD_EMPL"), QStringLiteral("9")),
         TInteraction::ClickButton(QStringLiteral("BtnAceptar")),
     }));
     qbe.Click();
-    EXPECT_EQ(LastSent(), kBase + QStringLiteral(" AND COD_EMPL = 9"));
+    EXPECT_EQ(LastSent(), Filtered(base, QStringLiteral(" WHERE COD_EMPL = 9 ")));
+
+    // A change of company repeats the filter.
+    qbe.Requery();
+    EXPECT_EQ(LastSent(), Filtered(base, QStringLiteral(" WHERE COD_EMPL = 9 ")));
 }
 
 TEST_F(ZXDBQbePromptTest, ANonNumberIsRefusedAndNothingRuns)
@@ -163,7 +217,7 @@ TEST_F(ZXDBQbePromptTest, ANonNumberIsRefusedAndNothingRuns)
 
 TEST_F(ZXDBQbePromptTest, QuitarFiltroRunsTheBaseQuery)
 {
-    qbe.Zquery(QStringLiteral(" WHERE COD_EMPL = 7"));
+    qbe.ApplyFilter(QStringLiteral(" WHERE COD_EMPL = 7 "));
     Interaction().QueueModal(TInteraction::ClickButton(QStringLiteral("BtnQuitarFiltro")));
     qbe.Click();
     EXPECT_EQ(LastSent(), kBase);
