@@ -1,4 +1,5 @@
 #include "tests/data/DataModuleFixture.h"
+#include "tests/support/CountingServer.h"
 #include "tests/support/SqlStatements.h"
 
 #include "platform/protocol/AppServer.h"
@@ -11,7 +12,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <map>
 
 namespace datatest {
 
@@ -21,45 +21,11 @@ const QString kPassword = QStringLiteral("clave-de-prueba");
 const QString kCountingProgId = QStringLiteral("ZNmResce.PruebaContador");
 const QString kCountingGuid = QStringLiteral("{5B0F3D7E-2C41-4E8A-9A57-1D2E3F405162}");
 
-// The real server with every provider it hands out wrapped in a counter.
-class CountingServer : public zdb::IAppServer {
-public:
-    explicit CountingServer(std::unique_ptr<zdb::IAppServer> inner)
-        : inner_(std::move(inner))
-    {
-    }
-
-    zdb::IProvider* provider(const QString& name) override { return &counting(name); }
-    void invoke(const QString& method, QVariantList& args) override { inner_->invoke(method, args); }
-
-    zdbtest::CountingProvider& counting(const QString& name)
-    {
-        auto& slot = providers_[name.toUpper()];
-        if (!slot)
-            slot = std::make_unique<zdbtest::CountingProvider>(*inner_->provider(name));
-        return *slot;
-    }
-    void resetCounts()
-    {
-        for (auto& entry : providers_)
-            entry.second->ResetCounts();
-    }
-
-private:
-    std::unique_ptr<zdb::IAppServer> inner_;
-    std::map<QString, std::unique_ptr<zdbtest::CountingProvider>> providers_;
-};
-
 void RegisterCountingServer()
 {
     znmresce::RegisterServerClass();
-    if (zdb::ServerRegistry::instance().isRegistered(kCountingProgId))
-        return;
-    zdb::ServerRegistry::instance().registerClass(kCountingProgId, kCountingGuid, [](const zdb::ServerLogin& login) {
-        auto real = zdb::ServerRegistry::instance().create(
-            QString::fromLatin1(znmresce::kServerProgId), QString::fromLatin1(znmresce::kServerClassGuid), login);
-        return std::unique_ptr<zdb::IAppServer>(std::make_unique<CountingServer>(std::move(real)));
-    });
+    zdbtest::RegisterCountingServer(kCountingProgId, kCountingGuid, QString::fromLatin1(znmresce::kServerProgId),
+                                    QString::fromLatin1(znmresce::kServerClassGuid));
 }
 
 // Three companies' worth of rows: 7 is the application's company, 3 holds
@@ -130,7 +96,7 @@ void DataModuleTest::TearDown()
 
 zdbtest::CountingProvider& DataModuleTest::Provider(const char* name)
 {
-    auto* server = dynamic_cast<CountingServer*>(connection_->AppServer());
+    auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer());
     if (!server)
         throw Exception(QStringLiteral("the connection did not make the counting server"));
     return server->counting(QString::fromLatin1(name));
@@ -138,7 +104,7 @@ zdbtest::CountingProvider& DataModuleTest::Provider(const char* name)
 
 void DataModuleTest::ResetCounts()
 {
-    if (auto* server = dynamic_cast<CountingServer*>(connection_->AppServer()))
+    if (auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer()))
         server->resetCounts();
 }
 

@@ -1,4 +1,5 @@
 #include "tests/lookup/LookupFixture.h"
+#include "tests/support/CountingServer.h"
 #include "tests/support/SqlStatements.h"
 
 #include "platform/vcl/Application.h"
@@ -14,6 +15,11 @@
 namespace lookuptest {
 
 namespace {
+
+// The real server behind a counting wrapper, so a run can make the lookup
+// provider fail.
+const QString kCountingProgId = QStringLiteral("ZNmResce.PruebaCaptura");
+const QString kCountingGuid = QStringLiteral("{0C7E5A21-94B3-4D6F-8E12-6A3B5C7D9E01}");
 
 const char* kFixture[] = {
     "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, COD_EMPL) VALUES ('PRUEBA', 'Usuario de prueba', 'A', 7)",
@@ -62,10 +68,12 @@ void LookupTest::SetUp()
     const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
     znmresce::SetUserPassword(path_, QStringLiteral("PRUEBA"), password);
     znmresce::RegisterServerClass();
+    zdbtest::RegisterCountingServer(kCountingProgId, kCountingGuid, QString::fromLatin1(znmresce::kServerProgId),
+                                    QString::fromLatin1(znmresce::kServerClassGuid));
 
     owner_ = std::make_unique<TComponent>();
     connection_ = new TDispatchConnection(owner_.get());
-    connection_->SetServerName(QString::fromLatin1(znmresce::kServerProgId));
+    connection_->SetServerName(kCountingProgId);
     zdb::ServerLogin login;
     login.location = path_;
     login.user = QStringLiteral("PRUEBA");
@@ -136,6 +144,15 @@ void LookupTest::UseEmpleadosSinWhere()
     SetLines(button_->Variables(), {QStringLiteral("COD_EMPL")});
     SetLines(button_->Destino(), {QStringLiteral("COD_EMPL")});
     button_->Titulos().Clear();
+}
+
+zdbtest::CountingProvider& LookupTest::Lookups()
+{
+    connection_->Open();
+    auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer());
+    if (!server)
+        throw Exception(QStringLiteral("the connection did not make the counting server"));
+    return server->counting(QStringLiteral("DtsPTemporal"));
 }
 
 bool LookupTest::Run(TModalScript script)

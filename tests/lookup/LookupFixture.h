@@ -12,6 +12,7 @@
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/suite/ctl/ZPField.h"
 #include "platform/vcl/Interaction.h"
+#include "tests/support/CountingProvider.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,9 @@ protected:
     void UseEmpleados();
     // Employees only, no WHERE in the query.
     void UseEmpleadosSinWhere();
+
+    // The lookup provider "DtsPTemporal" as the dialog's connection reaches it.
+    zdbtest::CountingProvider& Lookups();
 
     // Queues `script` for the dialog and returns what AbrirCaptura answers.
     bool Run(TModalScript script);

@@ -4,12 +4,14 @@
 #include "data/DNmResce.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/suite/ctl/ZXDBQbe.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SpeedButton.h"
 #include "reports/RNmResce.h"
 #include "tests/forms/FormaFixture.h"
+#include "tests/support/QbePromptScript.h"
 
 namespace formtest {
 namespace {
@@ -54,6 +56,62 @@ TEST_F(MainFormCommands, EveryPrintCommandShowsTheRequestReport)
     EXPECT_TRUE(DtmNmResce->QryNmResce->CommandText().endsWith(QStringLiteral("ORDER BY COD_EMPL")));
     EXPECT_EQ(opens, 1); // only the first print adds the order and re-opens
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+}
+
+struct PrintFilterCase {
+    const char* name;
+    const char* field;
+    const char* operatorKey;
+    const char* typed;
+    int rows;
+};
+
+class PrintAfterAFilter : public MainFormCommands, public ::testing::WithParamInterface<PrintFilterCase> {};
+
+// The user filters from the tool bar's query button, then prints: the
+// employee order follows the condition and the report shows the rows found.
+TEST_P(PrintAfterAFilter, PrintsTheRowsTheFilterFound)
+{
+    const PrintFilterCase& c = GetParam();
+    Interaction().QueueModal(zelvartest::AnswerQbePrompt(QString::fromUtf8(c.field), QString::fromUtf8(c.operatorKey),
+                                                         QString::fromUtf8(c.typed)));
+    FrmNmResce->DBQbe1->Click();
+    ASSERT_EQ(DtmNmResce->QryNmResce->RecordCount(), c.rows);
+
+    FrmNmResce->spbReporte->Click();
+
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+    EXPECT_EQ(previewPages.size(), 1);
+    EXPECT_TRUE(DtmNmResce->QryNmResce->Active());
+    EXPECT_TRUE(DtmNmResce->QryNmResce->CommandText().endsWith(QStringLiteral(" ORDER BY COD_EMPL")));
+    EXPECT_EQ(DtmNmResce->QryNmResce->RecordCount(), c.rows);
+    EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, PrintAfterAFilter,
+    ::testing::Values(PrintFilterCase{"Number", "COD_EMPL", "", "1201", 2},
+                      PrintFilterCase{"IsEmpty", "FEC_APRO", "e", "", 6},
+                      PrintFilterCase{"ContainsAccented", "OBS_ERVA", "c", "APROBACIÓN", 1}),
+    [](const ::testing::TestParamInfo<PrintFilterCase>& info) { return std::string(info.param.name); });
+
+// A condition given to the query button without a closing blank cannot take
+// the ordering: the refusal is told and the list stays open on its rows.
+TEST_F(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
+{
+    const QString condition = QStringLiteral(" WHERE COD_EMPL = 1201");
+    FrmNmResce->DBQbe1->Zquery(condition);
+    const QString commandText = DtmNmResce->QryNmResce->CommandText();
+
+    FrmNmResce->spbReporte->Click();
+
+    ASSERT_EQ(Mensajes().size(), 1);
+    EXPECT_TRUE(Mensajes().first().contains(QStringLiteral("1201ORDER"))) << Mensajes().first().toStdString();
+    EXPECT_TRUE(previewPages.isEmpty());
+    EXPECT_TRUE(DtmNmResce->QryNmResce->Active());
+    EXPECT_EQ(DtmNmResce->QryNmResce->CommandText(), commandText);
+    EXPECT_EQ(DtmNmResce->QryNmResce->RecordCount(), 2);
+    EXPECT_EQ(FrmNmResce->DBQbe1->Condicion(), condition);
 }
 
 TEST_F(MainFormCommands, CancellingThePageSetUpChangesNothing)
