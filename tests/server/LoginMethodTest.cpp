@@ -56,12 +56,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-void writeForeignSqliteFile(const QString& path)
+void writeForeignSqliteFile(const QString& path, const QString& journalMode)
 {
     znmresce::SqlConnection connection(QStringLiteral("QSQLITE"));
     connection.db().setDatabaseName(path);
     ASSERT_TRUE(connection.db().open());
     QSqlQuery query(connection.db());
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode=") + journalMode));
     ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE FOTOS (ID INTEGER PRIMARY KEY, NOMBRE TEXT)")));
     ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FOTOS VALUES (1, 'playa')")));
 }
@@ -80,7 +81,10 @@ TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
         {"empty file", [](const QString& p) { writeFile(p, {}); }, kAdminPassword, notOurs},
         {"text file", [](const QString& p) { writeFile(p, QByteArray("COD_USUA;PAS_HASH\nADMIN;x\n").repeated(200)); },
          kAdminPassword, notOurs},
-        {"foreign SQLite file", writeForeignSqliteFile, kAdminPassword, notOurs},
+        {"foreign SQLite file", [](const QString& p) { writeForeignSqliteFile(p, QStringLiteral("DELETE")); },
+         kAdminPassword, notOurs},
+        {"foreign SQLite file in WAL mode", [](const QString& p) { writeForeignSqliteFile(p, QStringLiteral("WAL")); },
+         kAdminPassword, notOurs},
         {"own database, wrong password",
          [&](const QString& p) { ASSERT_TRUE(QFile::copy(path_, p)); }, QStringLiteral("mala"),
          QStringLiteral("Usuario o contraseña no válidos")},
