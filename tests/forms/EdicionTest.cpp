@@ -14,6 +14,7 @@
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DBRadioGroup.h"
 #include "platform/vcl/RadioButton.h"
+#include "tests/support/QbePromptScript.h"
 
 #include <QDateTime>
 
@@ -279,6 +280,31 @@ TEST_F(FormaTest, NewRequestIsFilledThroughTheLookupsAndPostedToTheDatabase)
     EXPECT_EQ(fila[3].toString(), kUsuario);
     EXPECT_EQ(fila[4].toString(), QStringLiteral("A"));
     EXPECT_EQ(fila[5].toDouble(), 4100000.0);
+}
+
+// The employee lookup joins employees and contracts, which both have the
+// employee's code: the user filters on "Identificación" and accepts.
+TEST_F(FormaTest, EmployeeLookupFiltersOnTheIdentificationAndWritesTheContract)
+{
+    TFrmNmResce* f = CrearForma();
+    Solicitudes()->Insert();
+    int filas = -1;
+    Interaction().QueueModal(TInteraction::Steps({
+        TInteraction::ClickButton(QStringLiteral("ZXDBQbe1")),
+        [&filas](TForm&) { filas = Captura->CdsTmp->RecordCount(); },
+        TInteraction::ClickButton(QStringLiteral("BitBtnAceptar")),
+    }));
+    Interaction().QueueModal(zelvartest::AnswerQbePrompt(QStringLiteral("cod_empl"), QString(), QStringLiteral("1201")));
+
+    f->ZPFEmple->Click();
+
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+    EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join(u'\n').toStdString();
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(DtmNmResce->QryNmResceNRO_CONT->AsString(), QStringLiteral("C-1201"));
+    EXPECT_EQ(DtmNmResce->QryNmResceCOD_EMPL->AsFloat(), 1201.0);
+    EXPECT_EQ(DtmNmResce->QryNmResceDtfApEmpleado->AsString(), QStringLiteral("Gómez Ruiz"));
+    Solicitudes()->Cancel();
 }
 
 } // namespace
