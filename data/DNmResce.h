@@ -216,6 +216,8 @@ public:
     TReportPdfExport* frxPDFExport1 = nullptr;
     // Orders the requests by employee when they have no order yet and shows the report.
     void Imprimir();
+    // COD_EMPR and RMT_COCE of the current request; invalid when there is none.
+    QVariant CurrentRequestKey() const;
     void frxRNmResceGetValue(const QString& VarName, QVariant& Value);
 
     // --- handlers

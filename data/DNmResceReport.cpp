@@ -12,6 +12,8 @@
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
 
+#include <utility>
+
 
 // The templates are compiled into the module's static library; their
 // registration has to be pulled in explicitly, from the global namespace.
@@ -51,6 +53,39 @@ public:
 
     bool Eof() const override { return !owner_.dataSet_ || !owner_.dataSet_->Active() || owner_.dataSet_->Eof(); }
 
+    // The run moves the dataset with its bound controls held still; the
+    // user's record is current again afterwards.
+    void BeginReport() override
+    {
+        TDataSet* dataSet = owner_.dataSet_;
+        userRecNo_ = dataSet && dataSet->Active() ? dataSet->RecNo() : 0;
+        disabled_ = dataSet;
+        if (dataSet)
+            dataSet->DisableControls();
+    }
+
+    void EndReport() override
+    {
+        TDataSet* dataSet = owner_.dataSet_;
+        const bool disabled = std::exchange(disabled_, nullptr) == dataSet && dataSet;
+        struct TEnable {
+            TDataSet* dataSet;
+            ~TEnable()
+            {
+                if (dataSet)
+                    dataSet->EnableControls();
+            }
+        } enable{disabled ? dataSet : nullptr};
+        if (dataSet && dataSet->Active() && userRecNo_ > 0 && userRecNo_ <= dataSet->RecordCount()
+            && dataSet->RecNo() != userRecNo_)
+            dataSet->SetRecNo(userRecNo_);
+    }
+
+    int RecordCount() const override
+    {
+        return owner_.dataSet_ && owner_.dataSet_->Active() ? owner_.dataSet_->RecordCount() : -1;
+    }
+
     QVariant Value(const QString& field) const override
     {
         if (!owner_.dataSet_ || !owner_.dataSet_->Active())
@@ -70,6 +105,8 @@ private:
     }
 
     TReportDBDataset& owner_;
+    TDataSet* disabled_ = nullptr;
+    int userRecNo_ = 0;
 };
 
 TReportDBDataset::TReportDBDataset(TComponent* owner) : TComponent(owner), view_(std::make_unique<TView>(*this)) {}
@@ -113,6 +150,7 @@ TField* TReportDBDataset::OfferedField(const QString& name) const
 namespace {
 
 const QString kRequestTemplate = QStringLiteral(":/reports/NmResceReport.xml");
+const QString kRequestKey = QStringLiteral("COD_EMPR;RMT_COCE");
 
 const QStringList kRequestFields = {
     QStringLiteral("ACT_USUA"),      QStringLiteral("ACT_HORA"),      QStringLiteral("ACT_ESTA"),
@@ -169,14 +207,27 @@ void TDtmNmResce::CreateReportComponents()
     frxRNmResce->OnGetValue = [this](const QString& name, QVariant& value) { frxRNmResceGetValue(name, value); };
 }
 
+// The user's request is found again by its key after the re-opening; the
+// report itself comes back to it after its run.
 void TDtmNmResce::Imprimir()
 {
     const QString upperText = UpperCase(QryNmResce->CommandText());
     // A text the server refuses with the ordering leaves the list open on
     // its earlier text, and the refusal reaches the user.
-    if (!upperText.contains(QStringLiteral("ORDER BY")))
+    if (!upperText.contains(QStringLiteral("ORDER BY"))) {
+        const QVariant userRequest = CurrentRequestKey();
         QryNmResce->Reopen(upperText + QStringLiteral("ORDER BY COD_EMPL"));
+        if (userRequest.isValid())
+            QryNmResce->Locate(kRequestKey, userRequest);
+    }
     frxRNmResce->ShowReport(true);
+}
+
+QVariant TDtmNmResce::CurrentRequestKey() const
+{
+    if (!QryNmResce->Active() || QryNmResce->IsEmpty())
+        return {};
+    return QVariantList{QryNmResceCOD_EMPR->Value(), QryNmResceRMT_COCE->Value()};
 }
 
 // Each name is tested on its own, in full and with letter case significant;

@@ -2,9 +2,16 @@
 // PDF, next to opening the same dataset through the real server (which
 // computes every record's names). The goal: the export adds at most half to
 // the time of opening. The ratio is printed after the runs.
+//
+// The user's path: the print/preview preparation with the main form created,
+// shown and bound to the requests, beside the same preparation without it.
+// The goal: at most a tenth more with the form.
 
 #include "data/DNmResce.h"
+#include "forms/UNmResce.h"
+#include "lookup/DLLUFORM.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
@@ -65,6 +72,14 @@ struct BenchDatabase {
         query.bindValue(0, kCompany);
         query.bindValue(1, Logo());
         query.exec();
+        // What the main form asks of the server when it opens.
+        for (const char* program : {"ZNmContr", "ZNmMreti", "ZBiEmple"}) {
+            query.prepare(QStringLiteral("INSERT INTO GN_PROGR VALUES (?, ?)"));
+            query.bindValue(0, QString::fromLatin1(program));
+            query.bindValue(1, QStringLiteral("C:\\Zelvar\\nm\\%1.odzl").arg(QString::fromLatin1(program)));
+            query.exec();
+        }
+        query.exec(QStringLiteral("INSERT INTO GN_DIGIF VALUES ('Z0000030', 'Numeración de solicitudes', 'S')"));
         query.prepare(QStringLiteral("INSERT INTO NM_MRETI VALUES (?, ?, ?)"));
         for (int reason = 1; reason <= 12; ++reason) {
             query.bindValue(0, kCompany);
@@ -196,10 +211,73 @@ void WritePreparedPages(benchmark::State& state)
         dm->frxRNmResce->ExportToPdf(path);
 }
 
+// The main form as the module shows it, bound to the data module, in place
+// of the stand-in the other benchmarks use; made once, after them.
+void CreateMainForm()
+{
+    static bool created = false;
+    if (created)
+        return;
+    created = true;
+    Session& s = session();
+    // The data module's references to the main form's connection resolve
+    // when the form is created after it, as at the module's start.
+    delete DtmNmResce;
+    DtmNmResce = nullptr;
+    s.mainForm.reset();
+    gStProtocolo = QStringLiteral("SQLITE");
+    gStAliasCnx = QStringLiteral("ZELVAR");
+    gStParSrv = s.db.path;
+    gStParUsu = kUser;
+    gStParPas = s.db.password;
+    gStParEmp = QString::number(kCompany);
+    Application()->CreateForm(DtmNmResce);
+    Application()->CreateForm(Captura);
+    Application()->CreateForm(FrmNmResce);
+    FrmNmResce->Show();
+    TDtmNmResce* dm = DtmNmResce;
+    dm->QryNmResce->Close();
+    dm->QryNmResce->SetCommandText(kOrderedText);
+    dm->QryNmResce->Open();
+}
+
+// What a print or preview prepares before its window opens: the run through
+// the requests into pages, the user's record current again afterwards.
+void PrepareForPrint(benchmark::State& state)
+{
+    TDtmNmResce* dm = DtmNmResce;
+    if (!dm->QryNmResce->Active())
+        dm->QryNmResce->Open();
+    dm->QryNmResce->SetRecNo(kRequests / 2);
+    for (auto _ : state)
+        dm->frxRNmResce->PrepareReport(true);
+    state.counters["pages"] = dm->frxRNmResce->PreparedPageCount();
+    if (dm->QryNmResce->RecNo() != kRequests / 2)
+        state.SkipWithError("the user's record was not restored");
+}
+
+void PreparePrintWithoutForm(benchmark::State& state)
+{
+    session();
+    PrepareForPrint(state);
+}
+
+void PreparePrintWithForm(benchmark::State& state)
+{
+    CreateMainForm();
+    if (!FrmNmResce || FrmNmResce->dtsFrm->DataSet() != DtmNmResce->QryNmResce) {
+        state.SkipWithError("the main form is not bound to the requests");
+        return;
+    }
+    PrepareForPrint(state);
+}
+
 BENCHMARK(OpenRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(ExportRequestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(PrepareRequestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(WritePreparedPages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(PreparePrintWithoutForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(PreparePrintWithForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // Keeps each benchmark's real time per iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -230,6 +308,17 @@ int main(int argc, char** argv)
         const double ratio = exported->second / open->second;
         std::printf("export / open: %.3f (goal: at most 0.5) -> %s\n", ratio, ratio <= 0.5 ? "met" : "NOT met");
     }
+    const auto withoutForm = reporter.seconds.find("PreparePrintWithoutForm");
+    const auto withForm = reporter.seconds.find("PreparePrintWithForm");
+    if (withoutForm != reporter.seconds.end() && withForm != reporter.seconds.end() && withoutForm->second > 0) {
+        const double ratio = withForm->second / withoutForm->second;
+        std::printf("ratio with form / without form: %.3f (goal: at most 1.1) -> %s\n", ratio,
+                    ratio <= 1.1 ? "met" : "NOT met");
+    }
+    delete FrmNmResce;
+    FrmNmResce = nullptr;
+    delete Captura;
+    Captura = nullptr;
     delete DtmNmResce;
     DtmNmResce = nullptr;
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "platform/report/ReportXml.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Interaction.h"
+#include "platform/vcl/Progress.h"
 
 TReport::TReport(TComponent* owner) : TComponent(owner) {}
 
@@ -60,6 +61,14 @@ bool TReport::PrepareReport(bool clearLastReport)
     input.OnGetValue = OnGetValue;
     input.RunTime = runTime_.isValid() ? runTime_ : QDateTime::currentDateTime();
     input.ReportTitle = ReportTitle();
+    std::unique_ptr<TProgress> progress;
+    input.OnProgress = [this, &progress](int done, int total) {
+        if (!progress)
+            progress = std::make_unique<TProgress>(QStringLiteral("Preparando el informe…"), qMax(0, total), ProgressDelayMs);
+        progress->SetValue(done);
+        if (progress->Canceled())
+            Abort();
+    };
     std::vector<TPreparedPage> pages = RunReport(input);
     if (clearLastReport)
         pages_.clear();

@@ -46,6 +46,8 @@ public:
     void SetRunTime(const QDateTime& time) { runTime_ = time; }
     // Settings of the PDF export the preview offers and ExportToPdf uses by default.
     TPdfExportSettings PdfExport;
+    // A run longer than this shows its progress (platform/vcl/Progress.h).
+    int ProgressDelayMs = 1000;
     // Called with the preview before its modal loop starts.
     std::function<void(TReportPreview& preview)> OnPreview;
 

@@ -20,6 +20,14 @@ public:
     // Letter case of `field` is not significant. A null value is an invalid or null QVariant.
     virtual QVariant Value(const QString& field) const = 0;
 
+    // Once before a run moves or reads the dataset and once after it, also
+    // when the run fails: a program's dataset keeps its controls still while
+    // the run moves it and comes back to the user's record.
+    virtual void BeginReport() {}
+    virtual void EndReport() {}
+    // The records a run goes through, for its progress; -1 when unknown.
+    virtual int RecordCount() const { return -1; }
+
     bool HasField(const QString& field) const
     {
         return FieldNames().contains(field, Qt::CaseInsensitive);

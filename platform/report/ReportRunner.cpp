@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <algorithm>
 
 namespace {
 
@@ -161,6 +162,8 @@ private:
         std::vector<QVariant> groupValues(groups);
         bool started = false;
         data->First();
+        const int total = input_.OnProgress ? data->RecordCount() : -1;
+        int done = 0;
         while (!data->Eof()) {
             size_t firstChanged = started ? groups : 0;
             std::vector<QVariant> current(groups);
@@ -178,6 +181,8 @@ private:
             started = true;
             KeepLastRecord(footerFields);
             data->Next();
+            if (input_.OnProgress)
+                input_.OnProgress(++done, total);
         }
         if (started)
             CloseGroups(pass, 0);
@@ -400,11 +405,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// BeginReport for every bound dataset, EndReport for each again when the run
+// ends; on a failure the run's own exception is the one that leaves.
+class TDatasetsInReport {
+public:
+    explicit TDatasetsInReport(const QHash<QString, IReportDataset*>& dataSets)
+    {
+        for (IReportDataset* dataSet : dataSets)
+            if (dataSet && std::find(begun_.begin(), begun_.end(), dataSet) == begun_.end()) {
+                dataSet->BeginReport();
+                begun_.push_back(dataSet);
+            }
+    }
+    ~TDatasetsInReport()
+    {
+        try {
+            End();
+        } catch (...) {
+        }
+    }
+    TDatasetsInReport(const TDatasetsInReport&) = delete;
+    TDatasetsInReport& operator=(const TDatasetsInReport&) = delete;
+
+    void End()
+    {
+        while (!begun_.empty()) {
+            IReportDataset* dataSet = begun_.back();
+            begun_.pop_back();
+            dataSet->EndReport();
+        }
+    }
+
+private:
+    std::vector<IReportDataset*> begun_;
+};
+
+} // namespace
+
 std::vector<TPreparedPage> RunReport(const TReportRunInput& input)
 {
     if (!input.Template)
         throw Exception(QStringLiteral("The report has no template"));
     if (!input.Template->IsCompiled())
         input.Template->Compile();
-    return TReportRunner(input).Run();
+    TDatasetsInReport inReport(input.DataSets);
+    std::vector<TPreparedPage> pages = TReportRunner(input).Run();
+    inReport.End();
+    return pages;
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <functional>
 #include <vector>
 
 struct TReportRunInput {
@@ -17,6 +18,9 @@ struct TReportRunInput {
     GetValueHandler OnGetValue;
     QDateTime RunTime;
     QString ReportTitle;
+    // After each record of a data band: the records done and the dataset's
+    // count (-1 when unknown). It may throw to stop the run.
+    std::function<void(int done, int total)> OnProgress;
 };
 
 // Runs through the master dataset in its order: at the first record and at
@@ -25,5 +29,7 @@ struct TReportRunInput {
 // the data band passes once per record; after the last record the open groups
 // close and the summary prints. Page header and column header open every page,
 // the page footer closes it; a band that does not fit starts a new page.
-// Throws Exception for a dataset that is not bound or a field it lacks.
+// Every bound dataset hears BeginReport before and EndReport after the run,
+// also when it fails. Throws Exception for a dataset that is not bound or a
+// field it lacks.
 std::vector<TPreparedPage> RunReport(const TReportRunInput& input);

@@ -13,6 +13,14 @@
 #include "tests/forms/FormaFixture.h"
 #include "tests/support/QbePromptScript.h"
 
+#include "platform/db/DataSource.h"
+#include "platform/report/ReportModel.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <functional>
+
 namespace formtest {
 namespace {
 
@@ -130,6 +138,101 @@ TEST_F(MainFormCommands, CancellingThePageSetUpChangesNothing)
     EXPECT_TRUE(previewPages.isEmpty());
     EXPECT_EQ(DtmNmResce->QryNmResce->CommandText(), commandText);
     EXPECT_EQ(DtmNmResce->QryNmResce->RecNo(), recNo);
+}
+
+} // namespace
+} // namespace formtest
+
+namespace formtest {
+namespace {
+
+// What the report run does to the main form's record and its controls, seen
+// from the form's data source and from inside the run.
+class PrintFromTheMainForm : public MainFormCommands {
+protected:
+    void SetUp() override
+    {
+        MainFormCommands::SetUp();
+        TDataSource* source = FrmNmResce->dtsFrm;
+        auto formHandler = source->OnDataChange;
+        source->OnDataChange = [this, formHandler](TDataSource* sender, TField* field) {
+            ++dataChanges;
+            if (formHandler)
+                formHandler(sender, field);
+        };
+        DtmNmResce->frxRNmResce->FindBand(QStringLiteral("GroupHeader1"))->BeforePrint = [this](TReportBand&, bool&) {
+            disabledInRun = disabledInRun && DtmNmResce->QryNmResce->ControlsDisabled();
+            if (inRun)
+                inRun();
+        };
+    }
+
+    int Sequence() const { return DtmNmResce->QryNmResceRMT_COCE->AsInteger(); }
+
+    int dataChanges = 0;
+    bool disabledInRun = true;
+    std::function<void()> inRun;
+};
+
+TEST_F(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
+{
+    // The first print re-opens the requests in the employee order, the second does not.
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        IrA(3);
+        dataChanges = 0;
+        int sequenceInPreview = -1;
+        DtmNmResce->frxRNmResce->OnPreview = [&](TReportPreview& preview) {
+            sequenceInPreview = Sequence();
+            QMetaObject::invokeMethod(&preview, &QDialog::accept, Qt::QueuedConnection);
+        };
+        FrmNmResce->spbPreview->Click();
+        EXPECT_TRUE(disabledInRun);
+        EXPECT_FALSE(DtmNmResce->QryNmResce->ControlsDisabled());
+        EXPECT_EQ(sequenceInPreview, 3);
+        EXPECT_EQ(Sequence(), 3);
+        // Not one per record: the re-opening, the return to the user's record and the controls' release.
+        EXPECT_LE(dataChanges, print == 1 ? 4 : 2);
+    }
+}
+
+TEST_F(PrintFromTheMainForm, AFailingRunReleasesTheControlsAndKeepsTheRecord)
+{
+    FrmNmResce->spbPreview->Click(); // the employee order is in place
+    IrA(2);
+    inRun = [] { throw Exception(QStringLiteral("falla del informe")); };
+    EXPECT_THROW(DtmNmResce->Imprimir(), Exception);
+    EXPECT_FALSE(DtmNmResce->QryNmResce->ControlsDisabled());
+    EXPECT_EQ(Sequence(), 2);
+}
+
+// A run longer than the progress delay shows its progress; the window is
+// gone before the preview opens. A run shorter than it shows none.
+TEST_F(PrintFromTheMainForm, ALongRunShowsItsProgress)
+{
+    struct Case {
+        int delayMs;
+        bool shown;
+    };
+    for (const Case c : {Case{0, true}, Case{3600 * 1000, false}}) {
+        SCOPED_TRACE(c.delayMs);
+        DtmNmResce->frxRNmResce->ProgressDelayMs = c.delayMs;
+        int maximumSeen = -1;
+        inRun = [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
+                    maximumSeen = progress->maximum();
+        };
+        bool progressInPreview = false;
+        DtmNmResce->frxRNmResce->OnPreview = [&](TReportPreview& preview) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                progressInPreview = progressInPreview || (qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+            QMetaObject::invokeMethod(&preview, &QDialog::accept, Qt::QueuedConnection);
+        };
+        FrmNmResce->spbReporte->Click();
+        EXPECT_EQ(maximumSeen, c.shown ? DtmNmResce->QryNmResce->RecordCount() : -1);
+        EXPECT_FALSE(progressInPreview);
+    }
 }
 
 } // namespace
