@@ -201,21 +201,35 @@ private:
         return left;
     }
 
+    // NOT and parentheses nest by recursion: their depth is bounded, so that
+    // no text can exhaust the stack here or when the program runs.
     int parseFactor()
     {
-        if (IsKeyword(tok_, "NOT")) {
-            advance();
-            return binary(Node::Not, parseFactor(), -1);
-        }
-        if (tok_.kind == Token::LParen) {
-            advance();
-            const int inner = parseOr();
-            if (tok_.kind != Token::RParen)
-                throw lex_.fault(QStringLiteral("')' expected"), tok_.pos);
-            advance();
-            return inner;
+        if (IsKeyword(tok_, "NOT") || tok_.kind == Token::LParen) {
+            if (depth_ >= kMaxNesting)
+                throw lex_.fault(QStringLiteral("nested more than %1 levels deep").arg(kMaxNesting), tok_.pos);
+            ++depth_;
+            const int node = IsKeyword(tok_, "NOT") ? parseNot() : parseParenthesised();
+            --depth_;
+            return node;
         }
         return parseComparison();
+    }
+
+    int parseNot()
+    {
+        advance();
+        return binary(Node::Not, parseFactor(), -1);
+    }
+
+    int parseParenthesised()
+    {
+        advance();
+        const int inner = parseOr();
+        if (tok_.kind != Token::RParen)
+            throw lex_.fault(QStringLiteral("')' expected"), tok_.pos);
+        advance();
+        return inner;
     }
 
     RawOperand parseOperand()
@@ -357,10 +371,13 @@ private:
         return d;
     }
 
+    static constexpr int kMaxNesting = 100;
+
     Lexer lex_;
     const FilterProgram::Resolver& resolve_;
     FilterProgram& out_;
     Token tok_;
+    int depth_ = 0;
 };
 
 std::unique_ptr<FilterProgram> FilterProgram::compile(const QString& text, const Resolver& resolve)
@@ -435,24 +452,41 @@ bool Holds(FilterProgram::Op op, int c)
 
 } // namespace
 
+// A chain "a AND b AND c ..." leans left, one node per term: the loop walks
+// down its left side, so only the bounded nesting of NOT and parentheses
+// recurses. Nothing has side effects, so the order of the terms is free.
 bool FilterProgram::eval(int index, const Record& record) const
 {
-    const Node& n = nodes_[static_cast<size_t>(index)];
-    switch (n.kind) {
-    case Node::True: return true;
-    case Node::And: return eval(n.left, record) && eval(n.right, record);
-    case Node::Or: return eval(n.left, record) || eval(n.right, record);
-    case Node::Not: return !eval(n.left, record);
-    case Node::IsNull: return ValueOf(n.a, record).isNull() != n.negate;
-    case Node::Compare: {
-        const QVariant& a = ValueOf(n.a, record);
-        const QVariant& b = ValueOf(n.b, record);
-        if (a.isNull() || b.isNull())
-            return false;
-        return Holds(n.op, CompareIn(n.mode, a, b));
+    bool negated = false;
+    for (;;) {
+        const Node& n = nodes_[static_cast<size_t>(index)];
+        switch (n.kind) {
+        case Node::Not:
+            negated = !negated;
+            index = n.left;
+            continue;
+        case Node::And:
+            if (!eval(n.right, record))
+                return negated;
+            index = n.left;
+            continue;
+        case Node::Or:
+            if (eval(n.right, record))
+                return !negated;
+            index = n.left;
+            continue;
+        case Node::True: return !negated;
+        case Node::IsNull: return (ValueOf(n.a, record).isNull() != n.negate) != negated;
+        case Node::Compare: {
+            const QVariant& a = ValueOf(n.a, record);
+            const QVariant& b = ValueOf(n.b, record);
+            if (a.isNull() || b.isNull())
+                return negated;
+            return Holds(n.op, CompareIn(n.mode, a, b)) != negated;
+        }
+        }
+        return negated;
     }
-    }
-    return false;
 }
 
 } // namespace zdb

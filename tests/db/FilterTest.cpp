@@ -1,6 +1,7 @@
 #include "tests/db/DbFixtures.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace dbtest;
 
@@ -91,6 +92,50 @@ INSTANTIATE_TEST_SUITE_P(DataSet, MalformedFilters,
                                            "COD_EMPR IS 0", "VAL_RESE IS NOT", "1 = 1", "COD_EMPR # 2",
                                            "COD_EMPR > 0 OR OR RMT_COCE > 0", "AND", "[] = 1", "NOT", "()",
                                            "COD_EMPR >= 1.2.3"));
+
+QString Repeated(const char* piece, int times) { return QString::fromLatin1(piece).repeated(times); }
+
+// Long chains of AND and OR run without recursing per term; NOT and
+// parentheses nest at most 100 levels, deeper texts are refused.
+TEST(FilterLimits, LongChainsRunAndDeepNestingIsRefused)
+{
+    struct Case {
+        const char* what;
+        QString expression;
+        std::optional<QList<int>> visible; // none: refused
+    };
+    const Case cases[] = {
+        {"long AND chain", Repeated("COD_EMPR > 0 AND ", 200000) + "RMT_COCE = 4", QList<int>{4}},
+        {"long OR chain", Repeated("RMT_COCE = 9 OR ", 200000) + "RMT_COCE = 2", QList<int>{2}},
+        {"100 parentheses", Repeated("(", 100) + "COD_EMPR = 7" + Repeated(")", 100), QList<int>{1, 2}},
+        {"100 NOTs", Repeated("NOT ", 100) + "COD_EMPR = 7", QList<int>{1, 2}},
+        {"99 NOTs", Repeated("NOT ", 99) + "COD_EMPR = 7", QList<int>{3, 4}},
+        {"NOT around an AND chain", "NOT (" + Repeated("COD_EMPR > 0 AND ", 1000) + "RMT_COCE = 4)",
+         QList<int>{1, 2, 3}},
+        {"101 parentheses", Repeated("(", 101) + "COD_EMPR = 7" + Repeated(")", 101), std::nullopt},
+        {"deep NOTs", Repeated("NOT ", 200000) + "COD_EMPR = 7", std::nullopt},
+        {"deep parentheses", Repeated("(", 200000) + "COD_EMPR = 7" + Repeated(")", 200000), std::nullopt},
+        {"deep open parentheses only", Repeated("((", 100000), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientFixture f;
+        f.dataSet.SetFilter(c.expression);
+        f.dataSet.SetFiltered(true);
+        if (c.visible) {
+            f.dataSet.Open();
+            EXPECT_EQ(VisibleKeys(f.dataSet), *c.visible);
+            continue;
+        }
+        try {
+            f.dataSet.Open();
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("nested more than 100 levels deep")))
+                << e.Message().left(200).toStdString();
+        }
+    }
+}
 
 TEST(FilterSwitching, ChangingTheFilterOnAnOpenDataSetRefiltersFromTheFirstRow)
 {
