@@ -61,14 +61,23 @@ private:
         return Text(name);
     }
 
+    // Lengths up to ten metres, font sizes up to 1000 points: beyond them
+    // (or for "inf" and "nan") layout and painting would overflow or run
+    // without end.
     double Number(const char* name, double fallback) const
     {
         if (!Has(name))
             return fallback;
+        const bool fontSize = qstrcmp(name, "fontSize") == 0;
+        const double minimum = fontSize ? 1 : 0;
+        const double maximum = fontSize ? 1000 : 10000;
         bool ok = false;
         const double value = Text(name).toDouble(&ok);
-        if (!ok || value < 0)
-            Fail(QStringLiteral("\"%1\" is not a valid %2").arg(Text(name), QString::fromLatin1(name)));
+        if (!ok || !(value >= minimum && value <= maximum))
+            Fail(QStringLiteral("\"%1\" is not a valid %2 (%3 to %4)")
+                     .arg(Text(name), QString::fromLatin1(name))
+                     .arg(minimum)
+                     .arg(maximum));
         return value;
     }
 

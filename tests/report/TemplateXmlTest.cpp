@@ -102,6 +102,14 @@ TEST(ReportTemplateXml, FaultsAreExceptionsNamingTheirPlace)
         {"group footer before any data band",
          Wrap("<band name=\"f\" kind=\"groupFooter\"/><band name=\"b\" kind=\"masterData\" dataset=\"Ds\"/>"),
          "Band f: a group footer needs a data band before it"},
+        {"huge font size", Wrap("<band name=\"b\" kind=\"pageFooter\"><text name=\"t\" fontSize=\"1e9\"/></band>"),
+         "not a valid fontSize"},
+        {"zero report font size", "<report name=\"r\" fontSize=\"0\"><page/></report>", "not a valid fontSize"},
+        {"infinite band height", Wrap("<band name=\"b\" kind=\"masterData\" height=\"inf\"/>"), "not a valid height"},
+        {"width not a number", Wrap("<band name=\"b\" kind=\"pageFooter\"><line name=\"l\" width=\"nan\"/></band>"),
+         "not a valid width"},
+        {"paper wider than ten metres", "<report name=\"r\"><page paperWidth=\"1e300\"/></report>",
+         "not a valid paperWidth"},
     };
     for (const BadTemplate& c : cases) {
         SCOPED_TRACE(c.what);
