@@ -215,6 +215,12 @@ double DateTimeToDays(const QDateTime& value)
 
 QDateTime DaysToDateTime(double days)
 {
+    // The day counts of 0001-01-01 and of the last moment of 9999-12-31:
+    // beyond them (and for NaN) no date exists and the casts below would overflow.
+    constexpr double kFirstDay = -693593;
+    constexpr double kLastDay = 2958466;
+    if (!(days >= kFirstDay && days < kLastDay))
+        throw EConvertError(QStringLiteral("%1 is not a valid date-time day count").arg(days));
     const double whole = std::floor(days);
     const int msecs = static_cast<int>(std::llround((days - whole) * 86400000.0));
     return QDateTime(kDateEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);

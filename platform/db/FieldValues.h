@@ -38,6 +38,7 @@ QString FloatText(double value);
 // EConvertError "'x' no es un número válido".
 double TextToFloat(const QString& text);
 double DateTimeToDays(const QDateTime& value);
+// EConvertError for a count outside 0001-01-01 ... 9999-12-31 or NaN.
 QDateTime DaysToDateTime(double days);
 
 // Orders two stored values of one type; NULL sorts first and equals NULL.

@@ -1,5 +1,7 @@
 #include "tests/db/DbFixtures.h"
 
+#include "platform/db/FilterExpr.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -134,6 +136,25 @@ TEST(FilterLimits, LongChainsRunAndDeepNestingIsRefused)
             EXPECT_TRUE(e.Message().contains(QStringLiteral("nested more than 100 levels deep")))
                 << e.Message().left(200).toStdString();
         }
+    }
+}
+
+// A number compared with a date-time field is a day count; one outside the
+// dates that exist is refused at compile time.
+TEST(FilterLimits, DayCountsOutsideTheCalendarAreRefused)
+{
+    const auto resolve = [](const QString& name) -> std::optional<zdb::FilterProgram::FieldRef> {
+        if (name == u"FEC")
+            return zdb::FilterProgram::FieldRef{0, false, zdb::FieldType::DateTime};
+        return std::nullopt;
+    };
+    const zdb::Record row{{QDateTime(QDate(2024, 3, 1), QTime(10, 0))}, {}};
+    EXPECT_TRUE(zdb::FilterProgram::compile(QStringLiteral("FEC > 45000.5"), resolve)->matches(row));
+    EXPECT_TRUE(zdb::FilterProgram::compile(QStringLiteral("FEC < 2958465.9"), resolve)->matches(row));
+    for (const char* text : {"FEC <111111111111111111111111250", "FEC > -1e300", "FEC = 1e309", "FEC > -693594",
+                             "FEC < 2958466"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(zdb::FilterProgram::compile(QString::fromLatin1(text), resolve), EDatabaseError);
     }
 }
 
