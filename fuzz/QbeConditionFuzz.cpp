@@ -1,0 +1,54 @@
+// The query-by-example condition: lines of "field, operator, value" become
+// terms over a dataset with one field of each kind the prompt offers.
+
+#include "fuzz/FuzzInput.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/suite/ctl/QbeCondition.h"
+
+namespace {
+
+struct Employees {
+    Employees()
+    {
+        Add(new TIntegerField(&dataSet), QStringLiteral("COD_EMPL"));
+        Add(new TStringField(&dataSet), QStringLiteral("NOM_EMPL"))->SetSize(40);
+        Add(new TFloatField(&dataSet), QStringLiteral("SUELDO"));
+        Add(new TDateTimeField(&dataSet), QStringLiteral("FEC_INGR"));
+    }
+    TField* Add(TField* field, const QString& name)
+    {
+        field->SetFieldName(name);
+        field->SetDataSet(&dataSet);
+        return field;
+    }
+    TDataSet dataSet;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Employees employees;
+    const QStringList lines = fuzz::Text(data, size).split(u'\n');
+    TQbeOptions options;
+    QList<TQbeTerm> terms;
+    for (const QString& line : lines) {
+        const QStringList parts = fuzz::Parts(QString(line).replace(u'\t', u'\n'), 3);
+        if (parts.size() < 3) {
+            options.FormatoFecha = line;
+            continue;
+        }
+        const QList<TQbeOperator> operators = QbeOperators();
+        const TQbeOperator op = operators.at(static_cast<int>(parts.at(1).size() % operators.size()));
+        terms.append({parts.at(0), op, parts.at(2)});
+    }
+    options.SQLUpperCase = size % 2 == 1;
+    options.Tag = static_cast<int>(size / 2 % 2);
+    try {
+        BuildQbeCondition(employees.dataSet, terms, options);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
