@@ -2,35 +2,13 @@
 // terms over a dataset with one field of each kind the prompt offers.
 
 #include "fuzz/FuzzInput.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/ctl/QbeCondition.h"
-
-namespace {
-
-struct Employees {
-    Employees()
-    {
-        Add(new TIntegerField(&dataSet), QStringLiteral("COD_EMPL"));
-        Add(new TStringField(&dataSet), QStringLiteral("NOM_EMPL"))->SetSize(40);
-        Add(new TFloatField(&dataSet), QStringLiteral("SUELDO"));
-        Add(new TDateTimeField(&dataSet), QStringLiteral("FEC_INGR"));
-    }
-    TField* Add(TField* field, const QString& name)
-    {
-        field->SetFieldName(name);
-        field->SetDataSet(&dataSet);
-        return field;
-    }
-    TDataSet dataSet;
-};
-
-} // namespace
+#include "tests/suite/ctl/CtlFixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Employees employees;
+    static ctltest::LocalEmployees employees;
     const QStringList lines = fuzz::Text(data, size).split(u'\n');
     TQbeOptions options;
     QList<TQbeTerm> terms;
