@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev libqpdf-dev
   postgresql libqt6sql6-psql libpq-dev
   libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev llvm-14
   poppler-utils fonts-liberation2 fonts-dejavu-core
 )
 missing=()
