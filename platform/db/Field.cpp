@@ -2,10 +2,31 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldValues.h"
+#include "platform/rtl/Ansi.h"
 
 namespace {
 constexpr int kDefaultStringSize = 20;
+
+// The first `count` characters of `text`, a surrogate pair counting as one.
+QString FirstCharacters(const QString& text, int count)
+{
+    qsizetype units = 0;
+    for (int taken = 0; taken < count && units < text.size(); ++taken)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
+    return text.left(units);
 }
+
+[[noreturn]] void RefuseCharacter(const QString& label, char32_t codePoint)
+{
+    throw EConvertError(
+        QStringLiteral("%1: el carácter «%2» (U+%3) no se puede guardar; el texto admite solo los caracteres de la "
+                       "página de códigos Windows-1252")
+            .arg(label, QString::fromUcs4(&codePoint, 1),
+                 QString::number(static_cast<uint>(codePoint), 16).toUpper().rightJustified(4, u'0')));
+}
+} // namespace
 
 TField::TField(TComponent* owner, zdb::FieldType type) : TComponent(owner), type_(type) {}
 
@@ -66,10 +87,14 @@ QDateTime TField::AsDateTime() const { return zdb::ValueDateTime(Value()); }
 QVariant TField::Coerce(const QVariant& value) const
 {
     QVariant stored = zdb::ToFieldValue(value, type_);
-    if (type_ == zdb::FieldType::String && size_ > 0) {
+    if (type_ == zdb::FieldType::String && stored.isValid()) {
         const QString* text = static_cast<const QString*>(stored.constData());
-        if (stored.isValid() && text->size() > size_)
-            stored = text->left(size_);
+        // Stored text is single-byte; calculated text only shows, so it is not refused.
+        if (!IsCalculated())
+            if (const std::optional<char32_t> refused = FirstCharacterOutsideAnsi(*text))
+                RefuseCharacter(DisplayLabel(), *refused);
+        if (size_ > 0 && text->size() > size_)
+            stored = FirstCharacters(*text, size_);
     }
     if (type_ == zdb::FieldType::String && stored.isValid() && static_cast<const QString*>(stored.constData())->isEmpty())
         return QVariant();

@@ -1,5 +1,6 @@
 #include "platform/db/FieldValues.h"
 
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
@@ -15,8 +16,6 @@
 namespace zdb {
 
 namespace {
-
-const QDate kDateEpoch(1899, 12, 30);
 
 bool IsBlank(const QString& text) { return Trim(text).isEmpty(); }
 
@@ -42,6 +41,20 @@ std::optional<QString> WithoutGrouping(const QString& text, QChar decimal, QChar
     if (text.indexOf(thousands, end) >= 0)
         return std::nullopt;
     return text.left(start) + groups.join(QString()) + text.mid(end);
+}
+
+void CheckFinite(double value, const QString& shown)
+{
+    if (!std::isfinite(value))
+        throw EConvertError(QStringLiteral("'%1' no es un número válido: se admiten solo números finitos").arg(shown));
+}
+
+QVariant InWidth(qint64 value, qint64 lowest, qint64 highest, int bits)
+{
+    if (value < lowest || value > highest)
+        throw EConvertError(QStringLiteral("El valor %1 no cabe en un entero de %2 bits (de %3 a %4)")
+                                .arg(value).arg(bits).arg(lowest).arg(highest));
+    return QVariant(static_cast<int>(value));
 }
 
 QString InvalidInteger(const QString& text) { return QStringLiteral("'%1' no es un número entero válido").arg(text); }
@@ -93,28 +106,29 @@ double ToDouble(const QVariant& value)
     const double d = value.toDouble(&ok);
     if (!ok)
         throw EConvertError(InvalidFloat(value.toString()));
+    CheckFinite(d, value.toString());
     return d;
 }
 
 QDateTime ToDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        CheckDateTimeInRange(moment, moment.toString(Qt::ISODateWithMs));
+        return moment;
+    }
+    case QMetaType::QDate: {
+        const QDateTime moment(value.toDate(), QTime(0, 0));
+        CheckDateTimeInRange(moment, value.toDate().toString(Qt::ISODate));
+        return moment;
+    }
     case QMetaType::QString: {
-        const QString text = Trim(value.toString());
-        QDateTime dt;
-        if (TryStrToDateTime(text, FormatSettings().ShortDateFormat, dt))
-            return dt;
-        dt = QDateTime::fromString(text, Qt::ISODate);
-        if (dt.isValid())
-            return dt;
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-        throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(value.toString()));
+        const std::optional<QDateTime> moment = TextToDateTime(value.toString());
+        if (!moment)
+            throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(value.toString()));
+        CheckDateTimeInRange(*moment, Trim(value.toString()));
+        return *moment;
     }
     default:
         return DaysToDateTime(ToDouble(value));
@@ -140,7 +154,10 @@ QVariant ToFieldValue(const QVariant& value, FieldType type)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
-    if (value.typeId() == StoredType(type))
+    if (type == FieldType::DateTime && value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid())
+        return QVariant();
+    if (value.typeId() == StoredType(type) && type != FieldType::SmallInt && type != FieldType::Float &&
+        type != FieldType::DateTime)
         return value;
     if (type == FieldType::String)
         return ValueText(value);
@@ -149,12 +166,8 @@ QVariant ToFieldValue(const QVariant& value, FieldType type)
     if (value.typeId() == QMetaType::QString && IsBlank(value.toString()))
         return QVariant();
     switch (type) {
-    case FieldType::SmallInt: {
-        const int32_t n = ToInt32(value);
-        if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
-            throw EConvertError(QStringLiteral("%1 is not a valid value for a 16-bit integer").arg(n));
-        return QVariant(static_cast<int>(n));
-    }
+    case FieldType::SmallInt:
+        return InWidth(ToInt32(value), std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), 16);
     case FieldType::Integer: return QVariant(static_cast<int>(ToInt32(value)));
     case FieldType::Float: return QVariant(ToDouble(value));
     case FieldType::DateTime: return QVariant(ToDateTime(value));
@@ -204,26 +217,8 @@ double TextToFloat(const QString& text)
     }
     if (!ok)
         throw EConvertError(InvalidFloat(text));
+    CheckFinite(d, Trim(text));
     return d;
-}
-
-double DateTimeToDays(const QDateTime& value)
-{
-    const qint64 days = kDateEpoch.daysTo(value.date());
-    return static_cast<double>(days) + value.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-QDateTime DaysToDateTime(double days)
-{
-    // The day counts of 0001-01-01 and of the last moment of 9999-12-31:
-    // beyond them (and for NaN) no date exists and the casts below would overflow.
-    constexpr double kFirstDay = -693593;
-    constexpr double kLastDay = 2958466;
-    if (!(days >= kFirstDay && days < kLastDay))
-        throw EConvertError(QStringLiteral("%1 is not a valid date-time day count").arg(days));
-    const double whole = std::floor(days);
-    const int msecs = static_cast<int>(std::llround((days - whole) * 86400000.0));
-    return QDateTime(kDateEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0)).addMSecs(msecs);
 }
 
 int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)

@@ -21,8 +21,11 @@ inline bool IsStoredForm(const QVariant& value, QMetaType::Type stored)
     return id == stored || id == QMetaType::UnknownType;
 }
 
-// Converts to the stored form of `type`. Empty or blank text is NULL for the
-// non-text types. Throws EConvertError when the value does not convert.
+// Converts to the stored form of `type`. Empty or blank text and an invalid
+// date-time are NULL for the non-text types. Throws EConvertError when the
+// value does not convert or does not fit: a 16-bit integer outside its width,
+// a NaN or infinite real, a date-time outside the runtime's range
+// (platform/rtl/DateTimes.h).
 QVariant ToFieldValue(const QVariant& value, FieldType type);
 
 // Reading a stored value in another form; NULL gives "", 0, 0.0 or an invalid date.
@@ -35,11 +38,8 @@ QDateTime ValueDateTime(const QVariant& value);
 QString FloatText(double value);
 // Typed with the format settings' decimal separator and, when they name one,
 // thousands separators grouping the integer digits by three;
-// EConvertError "'x' no es un número válido".
+// EConvertError "'x' no es un número válido", also for NaN and infinities.
 double TextToFloat(const QString& text);
-double DateTimeToDays(const QDateTime& value);
-// EConvertError for a count outside 0001-01-01 ... 9999-12-31 or NaN.
-QDateTime DaysToDateTime(double days);
 
 // Orders two stored values of one type; NULL sorts first and equals NULL.
 int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false);

@@ -1,6 +1,7 @@
 #include "platform/db/FilterExpr.h"
 
 #include "platform/db/FieldValues.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QLocale>

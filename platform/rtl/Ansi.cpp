@@ -14,15 +14,17 @@ constexpr std::array<char16_t, 32> High1252 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-char ByteFor(char32_t codePoint)
+std::optional<char> ByteOf(char32_t codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<char>(codePoint);
     for (size_t i = 0; i < High1252.size(); ++i)
         if (High1252[i] == codePoint)
             return static_cast<char>(0x80 + i);
-    return '?';
+    return std::nullopt;
 }
+
+char ByteFor(char32_t codePoint) { return ByteOf(codePoint).value_or('?'); }
 
 } // namespace
 
@@ -44,4 +46,12 @@ QString FromAnsi(const QByteArray& bytes)
         text.append(byte >= 0x80 && byte <= 0x9F ? QChar(High1252[byte - 0x80]) : QChar(byte));
     }
     return text;
+}
+
+std::optional<char32_t> FirstCharacterOutsideAnsi(const QString& text)
+{
+    for (char32_t codePoint : text.toUcs4())
+        if (!ByteOf(codePoint))
+            return codePoint;
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "platform/rtl/Variants.h"
 
 #include "platform/rtl/Ansi.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-// The runtime counts dates in days from this one.
 const QDate DateEpoch(1899, 12, 30);
 constexpr double MsPerDay = 86400000.0;
 
@@ -68,23 +68,6 @@ std::optional<double> TextToDouble(const QString& text)
     return d;
 }
 
-double DateTimeToDays(const QDateTime& dt)
-{
-    const qint64 days = DateEpoch.daysTo(dt.date());
-    const double fraction = dt.time().msecsSinceStartOfDay() / MsPerDay;
-    // For dates before the epoch the fraction counts away from zero, as the runtime keeps it.
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-QDateTime DaysToDateTime(double days)
-{
-    const double whole = std::trunc(days);
-    const double fraction = std::fabs(days - whole);
-    const QDate date = DateEpoch.addDays(static_cast<qint64>(whole));
-    const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::llround(fraction * MsPerDay)) % 86400000);
-    return QDateTime(date, time);
-}
-
 // Byte arrays hold single-byte text of the runtime's code page.
 QString TextOf(const QVariant& value)
 {
@@ -106,20 +89,6 @@ std::optional<double> NumberOf(const QVariant& value, QMetaType::Type from)
         return DateTimeToDays(QDateTime(value.toDate(), QTime(0, 0)));
     if (from == QMetaType::QTime)
         return value.toTime().msecsSinceStartOfDay() / MsPerDay;
-    return std::nullopt;
-}
-
-std::optional<QDateTime> TextToDateTime(const QString& text)
-{
-    QDateTime dt;
-    if (TryStrToDateTime(Trim(text), FormatSettings().ShortDateFormat, dt))
-        return dt;
-    dt = QDateTime::fromString(Trim(text), Qt::ISODate);
-    if (dt.isValid())
-        return dt;
-    const QDate d = QDate::fromString(Trim(text), Qt::ISODate);
-    if (d.isValid())
-        return QDateTime(d, QTime(0, 0));
     return std::nullopt;
 }
 
@@ -248,8 +217,8 @@ QVariant ToDate(const QVariant& value, QMetaType::Type from, QMetaType::Type to)
     else if (from == QMetaType::QTime)
         dt = QDateTime(DateEpoch, value.toTime());
     else if (const std::optional<double> d = NumberOf(value, from))
-        dt = DaysToDateTime(*d);
-    if (!dt || !dt->isValid())
+        dt = TryDaysToDateTime(*d);
+    if (!dt || !IsDateTimeInRange(*dt))
         CannotConvert(from, to);
     if (to == QMetaType::QDate)
         return dt->date();

@@ -3,6 +3,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dbtest;
 
@@ -100,7 +101,76 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{FieldType::DateTime, "2024-02-05T10:30:00", "05/02/2024 10:30:00", false},
                       WriteCase{FieldType::DateTime, "not a date", "", true},
                       WriteCase{FieldType::String, "abcdefgh", "abcde", false},
-                      WriteCase{FieldType::String, 12, "12", false}));
+                      WriteCase{FieldType::String, 12, "12", false},
+                      // what the request record cannot hold
+                      WriteCase{FieldType::DateTime, "01/01/0001", "01/01/0001", false},
+                      WriteCase{FieldType::DateTime, "31/12/9999 23:59:59", "31/12/9999 23:59:59", false},
+                      WriteCase{FieldType::DateTime, "01/01/10000", "", true},
+                      WriteCase{FieldType::DateTime, "-0005-01-01", "", true},
+                      WriteCase{FieldType::DateTime, 3e6, "", true},
+                      WriteCase{FieldType::DateTime, -693594.0, "", true},
+                      WriteCase{FieldType::DateTime, 1e300, "", true},
+                      WriteCase{FieldType::DateTime, std::numeric_limits<double>::quiet_NaN(), "", true},
+                      WriteCase{FieldType::DateTime, QDateTime(QDate(10000, 1, 1), QTime(0, 0)), "", true},
+                      WriteCase{FieldType::DateTime, -1.25, "29/12/1899 06:00:00", false},
+                      WriteCase{FieldType::Float, "nan", "", true},
+                      WriteCase{FieldType::Float, "inf", "", true},
+                      WriteCase{FieldType::Float, std::numeric_limits<double>::infinity(), "", true},
+                      WriteCase{FieldType::Float, std::numeric_limits<double>::quiet_NaN(), "", true},
+                      WriteCase{FieldType::SmallInt, 40000, "", true},
+                      WriteCase{FieldType::SmallInt, -32769, "", true},
+                      WriteCase{FieldType::SmallInt, -32768, "-32768", false},
+                      WriteCase{FieldType::Integer, QVariant::fromValue(qint64(3000000000)), "", true},
+                      WriteCase{FieldType::String, "€ñ", "€ñ", false},
+                      WriteCase{FieldType::String, "ab😀", "", true},
+                      WriteCase{FieldType::String, "αβ", "", true}));
+
+TEST(FieldWrites, RefusalsSayWhyInSpanish)
+{
+    TDataSet ds;
+    TField* date = CreateField(&ds, FieldType::DateTime);
+    date->SetFieldName("FEC_RESE");
+    date->SetDisplayLabel("Fecha Reserva");
+    date->SetDataSet(&ds);
+    TField* text = CreateField(&ds, FieldType::String);
+    text->SetFieldName("OBS_ERVA");
+    text->SetDisplayLabel("Observaciones");
+    text->SetSize(255);
+    text->SetDataSet(&ds);
+    ds.Open();
+    ds.Append();
+    auto messageOf = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const EConvertError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(messageOf([&] { date->SetAsString("01/01/10000"); }),
+              "'01/01/10000' no es una fecha admitida: las fechas van del 01/01/0001 al 31/12/9999");
+    EXPECT_EQ(messageOf([&] { text->SetAsString(QString(254, u'a') + "😀"); }),
+              "Observaciones: el carácter «😀» (U+1F600) no se puede guardar; el texto admite solo los caracteres "
+              "de la página de códigos Windows-1252");
+    EXPECT_TRUE(text->IsNull());
+}
+
+TEST(FieldWrites, CalculatedTextIsCutBetweenCharacters)
+{
+    TDataSet ds;
+    TField* name = CreateField(&ds, FieldType::String);
+    name->SetFieldName("N");
+    name->SetFieldKind(TFieldKind::Calculated);
+    name->SetSize(3);
+    name->SetDataSet(&ds);
+    TField* key = CreateField(&ds, FieldType::Integer);
+    key->SetFieldName("K");
+    key->SetDataSet(&ds);
+    ds.Open();
+    ds.Append();
+    name->SetAsString("ab😀c");
+    EXPECT_EQ(name->AsString(), "ab😀");
+}
 
 TEST(FieldReads, EmptyValuesReadAsZeroOrEmptyText)
 {
