@@ -1,9 +1,13 @@
 #include "server/ColumnTypes.h"
 
+#include "platform/rtl/Ansi.h"
+#include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 #include "server/DateText.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace znmresce {
 
@@ -16,9 +20,63 @@ int declaredLength(const QString& type)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-[[noreturn]] void refuseValue(const QString& columnName)
+[[noreturn]] void refuseValue(const QString& columnName, const QString& reason = {})
 {
-    throw EDatabaseError(QStringLiteral("Valor no válido para la columna %1").arg(columnName));
+    const QString message = QStringLiteral("Valor no válido para la columna %1").arg(columnName);
+    throw EDatabaseError(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
+}
+
+QVariant storedInteger(const QVariant& value, const zdb::ColumnDef& column)
+{
+    const bool small = column.type == zdb::FieldType::SmallInt;
+    const qint64 lowest = small ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
+    const qint64 highest = small ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
+    bool ok = true;
+    qint64 number = 0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double real = value.toDouble();
+        ok = std::isfinite(real) && real >= double(lowest) && real <= double(highest);
+        number = ok ? qint64(std::llround(real)) : 0;
+    } else {
+        number = value.toLongLong(&ok);
+    }
+    if (!ok || number < lowest || number > highest)
+        refuseValue(column.name, QStringLiteral("se admiten enteros de %1 a %2").arg(lowest).arg(highest));
+    return int(number);
+}
+
+QVariant storedReal(const QVariant& value, const QString& columnName)
+{
+    bool ok = true;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        refuseValue(columnName, QStringLiteral("se admiten solo números finitos"));
+    return number;
+}
+
+QVariant storedText(const QVariant& value, const zdb::ColumnDef& column)
+{
+    const QString text = value.toString();
+    if (FirstCharacterOutsideAnsi(text))
+        refuseValue(column.name, QStringLiteral("el texto admite solo los caracteres de la página de códigos "
+                                                "Windows-1252"));
+    if (column.size > 0 && text.size() > column.size)
+        refuseValue(column.name, QStringLiteral("el texto admite a lo sumo %1 caracteres").arg(column.size));
+    return text;
+}
+
+// Only a moment that reads back as itself is stored.
+QVariant storedMoment(const QVariant& value, const QString& columnName)
+{
+    const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
+                             : value.typeId() == QMetaType::QDate   ? value.toDate().startOfDay()
+                                                                    : FromDateText(value.toString());
+    if (!moment.isValid())
+        refuseValue(columnName);
+    const QString text = ToDateText(moment);
+    if (!IsDateTimeInRange(moment) || FromDateText(text) != moment)
+        refuseValue(columnName, QStringLiteral("las fechas van del 0001-01-01 al 9999-12-31"));
+    return text;
 }
 
 } // namespace
@@ -52,7 +110,7 @@ std::optional<zdb::ColumnDef> ColumnFromDeclaredType(const QString& name, const 
     return column;
 }
 
-QVariant ToFieldValue(const QVariant& stored, zdb::FieldType type, const QString& columnName)
+QVariant ToFieldValue(const QVariant& stored, zdb::FieldType type, const QString& /*columnName*/, bool* unreadable)
 {
     if (!stored.isValid() || stored.isNull())
         return {};
@@ -67,8 +125,11 @@ QVariant ToFieldValue(const QVariant& stored, zdb::FieldType type, const QString
     case zdb::FieldType::DateTime: {
         const QDateTime value = stored.typeId() == QMetaType::QDateTime ? stored.toDateTime()
                                                                          : FromDateText(stored.toString());
-        if (!value.isValid())
-            throw EDatabaseError(QStringLiteral("Fecha no válida en la columna %1").arg(columnName));
+        if (!IsDateTimeInRange(value)) {
+            if (unreadable)
+                *unreadable = true;
+            return {};
+        }
         return value;
     }
     case zdb::FieldType::Blob:
@@ -77,40 +138,27 @@ QVariant ToFieldValue(const QVariant& stored, zdb::FieldType type, const QString
     return {};
 }
 
-QVariant ToStoredValue(const QVariant& value, zdb::FieldType type, const QString& columnName)
+QVariant ToStoredValue(const QVariant& value, const zdb::ColumnDef& column)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    bool ok = true;
-    switch (type) {
+    switch (column.type) {
     case zdb::FieldType::SmallInt:
-    case zdb::FieldType::Integer: {
-        const int number = value.toInt(&ok);
-        if (!ok)
-            refuseValue(columnName);
-        return number;
-    }
-    case zdb::FieldType::Float: {
-        const double number = value.toDouble(&ok);
-        if (!ok)
-            refuseValue(columnName);
-        return number;
-    }
-    case zdb::FieldType::String:
-        return value.toString();
-    case zdb::FieldType::DateTime: {
-        const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
-                                 : value.typeId() == QMetaType::QDate
-                                     ? value.toDate().startOfDay()
-                                     : FromDateText(value.toString());
-        if (!moment.isValid())
-            refuseValue(columnName);
-        return ToDateText(moment);
-    }
-    case zdb::FieldType::Blob:
-        return value.toByteArray();
+    case zdb::FieldType::Integer: return storedInteger(value, column);
+    case zdb::FieldType::Float: return storedReal(value, column.name);
+    case zdb::FieldType::String: return storedText(value, column);
+    case zdb::FieldType::DateTime: return storedMoment(value, column.name);
+    case zdb::FieldType::Blob: return value.toByteArray();
     }
     return {};
+}
+
+QVariant ToStoredValue(const QVariant& value, zdb::FieldType type, const QString& columnName)
+{
+    zdb::ColumnDef column;
+    column.name = columnName;
+    column.type = type;
+    return ToStoredValue(value, column);
 }
 
 } // namespace znmresce

@@ -12,6 +12,8 @@ namespace {
 
 const QString kChangedByOther = QStringLiteral(
     "La solicitud fue modificada o eliminada por otro usuario. Vuelva a consultar los datos antes de guardar.");
+const QString kIncomplete = QStringLiteral("La solicitud enviada está incompleta.");
+const QStringList kKeyColumns = {QStringLiteral("COD_EMPR"), QStringLiteral("RMT_COCE"), QStringLiteral("COD_RETI")};
 const QString kDuplicateKey =
     QStringLiteral("Ya existe una solicitud con la misma empresa, secuencial y código de retiro.");
 
@@ -27,6 +29,12 @@ QString refusalOf(const EEngineError& e)
     if (e.failure() != EngineFailure::DuplicateKey)
         return e.Message();
     return EEngineError(kSaveRequest, e.failure(), e.engineText(), kDuplicateKey).Message();
+}
+
+// A value as a column of its type reads it; what does not read is NULL.
+QVariant columnValue(const QVariant& value, const zdb::ColumnDef& column)
+{
+    return ToFieldValue(value, column.type, column.name);
 }
 
 } // namespace
@@ -66,14 +74,15 @@ zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
 }
 
 // Maps the posted columns onto the table's own (names come from the table,
-// never from the request) with their values in stored form.
+// never from the request). Originals are read as values of their column's
+// type; new values that differ from them are checked into stored form.
 QList<NmResceApplier::PostedValue> NmResceApplier::resolve(const zdb::RowChange& change) const
 {
     const bool hasOld = change.kind != zdb::ChangeKind::Insert;
     const bool hasNew = change.kind != zdb::ChangeKind::Delete;
     if (change.columns.isEmpty() || (hasOld && change.oldValues.size() != change.columns.size()) ||
         (hasNew && change.newValues.size() != change.columns.size()))
-        throw EDatabaseError(QStringLiteral("La solicitud enviada está incompleta."));
+        throw EDatabaseError(kIncomplete);
     QList<PostedValue> values;
     for (qsizetype i = 0; i < change.columns.size(); ++i) {
         auto column = std::find_if(columns_.cbegin(), columns_.cend(), [&](const zdb::ColumnDef& c) {
@@ -81,21 +90,27 @@ QList<NmResceApplier::PostedValue> NmResceApplier::resolve(const zdb::RowChange&
         });
         if (column == columns_.cend())
             throw EDatabaseError(QStringLiteral("Columna desconocida en NM_RESCE: %1").arg(change.columns.at(i)));
-        values.append({column->name, column->type,
-                       hasOld ? ToStoredValue(change.oldValues.at(i), column->type, column->name) : QVariant(),
-                       hasNew ? ToStoredValue(change.newValues.at(i), column->type, column->name) : QVariant()});
+        PostedValue value{&*column, hasOld ? columnValue(change.oldValues.at(i), *column) : QVariant(), {}, hasNew};
+        if (hasNew && hasOld) {
+            bool unreadable = false;
+            const QVariant read = ToFieldValue(change.newValues.at(i), column->type, column->name, &unreadable);
+            value.changed = unreadable || read != value.oldValue;
+        }
+        if (value.changed)
+            value.newValue = ToStoredValue(change.newValues.at(i), *column);
+        values.append(value);
     }
     return values;
 }
 
 void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& result)
 {
-    auto valueOf = [&](const char* name) {
-        return std::find_if(values.begin(), values.end(), [&](const PostedValue& v) { return v.column == QLatin1String(name); });
+    auto valueOf = [&](const QString& name) {
+        return std::find_if(values.begin(), values.end(), [&](const PostedValue& v) { return v.column->name == name; });
     };
-    auto sequence = valueOf("RMT_COCE");
-    auto company = valueOf("COD_EMPR");
-    auto withdrawal = valueOf("COD_RETI");
+    auto sequence = valueOf(kKeyColumns.at(1));
+    auto company = valueOf(kKeyColumns.at(0));
+    auto withdrawal = valueOf(kKeyColumns.at(2));
     const bool companyGiven = company != values.end() && company->newValue.isValid();
     if (sequence != values.end() && sequence->newValue.isValid() && companyGiven) {
         if (sequence->newValue.toInt() == 0) {
@@ -117,7 +132,7 @@ void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& res
     }
     QStringList names, placeholders;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        names.append(values.at(i).column);
+        names.append(values.at(i).column->name);
         placeholders.append(QStringLiteral(":n%1").arg(i));
     }
     QSqlQuery insert = prepared(backend_.writer(), QStringLiteral("INSERT INTO NM_RESCE (%1) VALUES (%2)")
@@ -128,40 +143,72 @@ void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& res
     execOrThrow(insert);
 }
 
-QString NmResceApplier::matchOriginal(const QList<PostedValue>& values) const
+QString NmResceApplier::keyCondition() const
 {
     QStringList conditions;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        conditions.append(backend_.nullSafeEqual(values.at(i).column, QStringLiteral(":o%1").arg(i)));
+    for (qsizetype i = 0; i < kKeyColumns.size(); ++i)
+        conditions.append(QStringLiteral("%1 = :k%2").arg(kKeyColumns.at(i)).arg(i));
     return conditions.join(QStringLiteral(" AND "));
 }
 
-void NmResceApplier::execMatched(const QString& sql, const QList<PostedValue>& values, bool bindNew)
+void NmResceApplier::bindKey(QSqlQuery& query, const QList<PostedValue>& values) const
 {
-    QSqlQuery query = prepared(backend_.writer(), sql);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        query.bindValue(QStringLiteral(":o%1").arg(i), values.at(i).oldValue);
-        if (bindNew)
-            query.bindValue(QStringLiteral(":n%1").arg(i), values.at(i).newValue);
+    for (qsizetype i = 0; i < kKeyColumns.size(); ++i) {
+        auto key = std::find_if(values.cbegin(), values.cend(),
+                                [&](const PostedValue& v) { return v.column->name == kKeyColumns.at(i); });
+        if (key == values.cend() || key->oldValue.isNull())
+            throw EDatabaseError(kIncomplete);
+        query.bindValue(QStringLiteral(":k%1").arg(i), key->oldValue);
     }
-    execOrThrow(query);
-    if (query.numRowsAffected() != 1)
+}
+
+void NmResceApplier::checkOriginal(const QList<PostedValue>& values)
+{
+    QStringList names;
+    for (const PostedValue& v : values)
+        names.append(v.column->name);
+    QSqlQuery current = prepared(backend_.writer(), QStringLiteral("SELECT %1 FROM NM_RESCE WHERE %2%3")
+                                                        .arg(names.join(QStringLiteral(", ")), keyCondition(),
+                                                             backend_.lockRowsSuffix()));
+    bindKey(current, values);
+    execOrThrow(current);
+    if (!current.next())
         throw EDatabaseError(kChangedByOther);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const PostedValue& v = values.at(i);
+        if (ToFieldValue(current.value(int(i)), v.column->type, v.column->name) != v.oldValue)
+            throw EDatabaseError(kChangedByOther);
+    }
 }
 
 void NmResceApplier::updateRow(const QList<PostedValue>& values)
 {
+    checkOriginal(values);
     QStringList assignments;
     for (qsizetype i = 0; i < values.size(); ++i)
-        assignments.append(QStringLiteral("%1 = :n%2").arg(values.at(i).column).arg(i));
-    execMatched(QStringLiteral("UPDATE NM_RESCE SET %1 WHERE %2")
-                    .arg(assignments.join(QStringLiteral(", ")), matchOriginal(values)),
-                values, true);
+        if (values.at(i).changed)
+            assignments.append(QStringLiteral("%1 = :n%2").arg(values.at(i).column->name).arg(i));
+    if (assignments.isEmpty())
+        return;
+    QSqlQuery update = prepared(backend_.writer(), QStringLiteral("UPDATE NM_RESCE SET %1 WHERE %2")
+                                                       .arg(assignments.join(QStringLiteral(", ")), keyCondition()));
+    bindKey(update, values);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values.at(i).changed)
+            update.bindValue(QStringLiteral(":n%1").arg(i), values.at(i).newValue);
+    execOrThrow(update);
+    if (update.numRowsAffected() != 1)
+        throw EDatabaseError(kChangedByOther);
 }
 
 void NmResceApplier::deleteRow(const QList<PostedValue>& values)
 {
-    execMatched(QStringLiteral("DELETE FROM NM_RESCE WHERE %1").arg(matchOriginal(values)), values, false);
+    checkOriginal(values);
+    QSqlQuery remove = prepared(backend_.writer(), QStringLiteral("DELETE FROM NM_RESCE WHERE %1").arg(keyCondition()));
+    bindKey(remove, values);
+    execOrThrow(remove);
+    if (remove.numRowsAffected() != 1)
+        throw EDatabaseError(kChangedByOther);
 }
 
 } // namespace znmresce

@@ -1,13 +1,18 @@
 #pragma once
 
 // Posted rows of NM_RESCE: each insert, update or delete in a transaction of
-// its own. Updates and deletes match the row on every original value sent,
-// so a row another user changed or removed meanwhile is refused. An insert
-// with RMT_COCE 0 gets the next sequence number of its company, one never
-// given before.
+// its own. Updates and deletes find the row by its original key and compare
+// every original value sent, as a value of its column's type, with the row as
+// the server reads it now, so a row another user changed or removed meanwhile
+// is refused and a row whose stored text differs only in form is not. An
+// update writes only the columns whose value changed; the others keep their
+// stored text. An insert with RMT_COCE 0 gets the next sequence number of its
+// company, one never given before.
 
 #include "platform/protocol/Provider.h"
 #include "server/SqlBackend.h"
+
+class QSqlQuery;
 
 namespace znmresce {
 
@@ -19,10 +24,10 @@ public:
 
 private:
     struct PostedValue {
-        QString column;
-        zdb::FieldType type;
-        QVariant oldValue;
-        QVariant newValue;
+        const zdb::ColumnDef* column;
+        QVariant oldValue;   // as the client read it
+        QVariant newValue;   // in stored form
+        bool changed;
     };
 
     zdb::ApplyResult applyOne(const zdb::RowChange& change);
@@ -30,8 +35,10 @@ private:
     void insertRow(QList<PostedValue>& values, zdb::ApplyResult& result);
     void updateRow(const QList<PostedValue>& values);
     void deleteRow(const QList<PostedValue>& values);
-    QString matchOriginal(const QList<PostedValue>& values) const;
-    void execMatched(const QString& sql, const QList<PostedValue>& values, bool bindNew);
+    // Refuses the change unless the row of the original key still holds every original value.
+    void checkOriginal(const QList<PostedValue>& values);
+    QString keyCondition() const;
+    void bindKey(QSqlQuery& query, const QList<PostedValue>& values) const;
 
     ISqlBackend& backend_;
     QList<zdb::ColumnDef> columns_;  // of the table, in its order

@@ -2,7 +2,7 @@
 
 // What the server needs from a SQL database engine. Everything that differs
 // between engines (opening, read-only enforcement, column metadata, the
-// dialect of a write transaction and of NULL-safe comparison) sits behind
+// dialect of a write transaction and of row locks) sits behind
 // this interface; the rest of the server is plain Qt SQL.
 
 #include "platform/protocol/Provider.h"
@@ -41,8 +41,10 @@ public:
     virtual std::unique_ptr<IReadStatement> prepareRead(const QString& sql) = 0;
     // The statement that opens a write transaction taking the write lock at once.
     virtual QString beginWriteSql() const = 0;
-    // "column equals placeholder, NULL equal to NULL".
-    virtual QString nullSafeEqual(const QString& column, const QString& placeholder) const = 0;
+    // Appended to a SELECT inside a write transaction so that the rows it
+    // reads stay as read until the commit: empty where the write transaction
+    // already holds the whole database (SQLite), " FOR UPDATE" on PostgreSQL.
+    virtual QString lockRowsSuffix() const = 0;
 };
 
 struct SqliteSettings {

@@ -37,10 +37,7 @@ public:
 
     QString beginWriteSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
-    QString nullSafeEqual(const QString& column, const QString& placeholder) const override
-    {
-        return column + QStringLiteral(" IS ") + placeholder;
-    }
+    QString lockRowsSuffix() const override { return {}; }
 
 private:
     SqlConnection writer_;

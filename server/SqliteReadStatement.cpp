@@ -7,6 +7,7 @@
 #include "server/EngineErrors.h"
 #include "server/ReadLimits.h"
 #include "server/SqliteReadGuard.h"
+#include "server/UnreadableValues.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +17,9 @@ namespace {
 
 const QString kOnlyOneRead =
     QStringLiteral("Consulta no permitida: solo se admite una única consulta de lectura (SELECT).");
+
+// Unreadable values named one by one in an answer; the rest are counted.
+constexpr qsizetype kNamedUnreadable = 20;
 
 [[noreturn]] void throwQueryError(sqlite3* handle)
 {
@@ -167,10 +171,12 @@ QString SqliteReadStatement::declaredType(int column) const
     return QString::fromUtf8(declared);
 }
 
-QList<zdb::ColumnDef> SqliteReadStatement::describeColumns(bool haveRow, bool* complete) const
+QList<zdb::ColumnDef> SqliteReadStatement::describeColumns(bool haveRow, bool* complete,
+                                                           QList<int>* keyColumns) const
 {
     QList<zdb::ColumnDef> columns;
     *complete = true;
+    keyColumns->clear();
     for (int i = 0; i < sqlite3_column_count(stmt_); ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
         std::optional<zdb::ColumnDef> column = ColumnFromDeclaredType(name, declaredType(i));
@@ -182,17 +188,21 @@ QList<zdb::ColumnDef> SqliteReadStatement::describeColumns(bool haveRow, bool* c
         const char* table = sqlite3_column_table_name(stmt_, i);
         const char* origin = sqlite3_column_origin_name(stmt_, i);
         int notNull = 0;
+        int primaryKey = 0;
         if (table && origin)
             sqlite3_table_column_metadata(handle_, sqlite3_column_database_name(stmt_, i), table, origin, nullptr,
-                                          nullptr, &notNull, nullptr, nullptr);
+                                          nullptr, &notNull, &primaryKey, nullptr);
         column->required = notNull != 0;
+        if (primaryKey)
+            keyColumns->append(i);
         columns.append(*column);
     }
     return columns;
 }
 
-QVariantList SqliteReadStatement::readRow(const QList<zdb::ColumnDef>& columns) const
+QVariantList SqliteReadStatement::readRow(const QList<zdb::ColumnDef>& columns, QList<int>& unreadable) const
 {
+    unreadable.clear();
     QVariantList row;
     row.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i) {
@@ -217,12 +227,27 @@ QVariantList SqliteReadStatement::readRow(const QList<zdb::ColumnDef>& columns) 
         case zdb::FieldType::DateTime: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
-            row.append(ToFieldValue(value, columns.at(i).type, columns.at(i).name));
+            bool unread = false;
+            row.append(ToFieldValue(value, columns.at(i).type, columns.at(i).name, &unread));
+            if (unread)
+                unreadable.append(i);
             break;
         }
         }
     }
     return row;
+}
+
+void SqliteReadStatement::describeOnce(zdb::RowSet& result, bool haveRow, QList<int>& keyColumns)
+{
+    if (!result.columns.isEmpty())
+        return;
+    bool complete = false;
+    result.columns = describeColumns(haveRow, &complete, &keyColumns);
+    if (complete) {
+        columns_ = result.columns;
+        keyColumns_ = keyColumns;
+    }
 }
 
 zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
@@ -232,28 +257,27 @@ zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
     guard_.startRun();
     zdb::RowSet result;
     result.columns = columns_;
+    QList<int> keyColumns = keyColumns_;
+    QList<int> unreadable;
+    qsizetype unreadableCount = 0;
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-        if (result.columns.isEmpty()) {
-            bool complete = false;
-            result.columns = describeColumns(true, &complete);
-            if (complete)
-                columns_ = result.columns;
-        }
-        AppendWithinRowLimit(result, readRow(result.columns));
+        describeOnce(result, true, keyColumns);
+        AppendWithinRowLimit(result, readRow(result.columns, unreadable));
+        for (int column : unreadable)
+            if (++unreadableCount <= kNamedUnreadable)
+                result.notices.append(UnreadableValueNotice(result, result.rows.size() - 1, column, keyColumns));
     }
+    if (unreadableCount > kNamedUnreadable)
+        result.notices.append(QStringLiteral("Hay %1 valores guardados más que no se pueden leer; se muestran vacíos.")
+                                  .arg(unreadableCount - kNamedUnreadable));
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
     if (rc == SQLITE_INTERRUPT)
         ThrowReadTimeLimit(guard_.timeLimit());
     if (rc != SQLITE_DONE)
         throwQueryError(handle_);
-    if (result.columns.isEmpty()) {
-        bool complete = false;
-        result.columns = describeColumns(false, &complete);
-        if (complete)
-            columns_ = result.columns;
-    }
+    describeOnce(result, false, keyColumns);
     sizeUndeclaredText(result);
     return result;
 }

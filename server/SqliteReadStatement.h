@@ -28,14 +28,18 @@ public:
 private:
     void bindParameters(const zdb::ProviderRequest& request);
     QString declaredType(int column) const;
-    QList<zdb::ColumnDef> describeColumns(bool haveRow, bool* complete) const;
-    QVariantList readRow(const QList<zdb::ColumnDef>& columns) const;
+    // Also gives the positions of the columns that belong to their table's primary key.
+    QList<zdb::ColumnDef> describeColumns(bool haveRow, bool* complete, QList<int>* keyColumns) const;
+    void describeOnce(zdb::RowSet& result, bool haveRow, QList<int>& keyColumns);
+    // `unreadable` receives the positions of stored values read as NULL because they do not read.
+    QVariantList readRow(const QList<zdb::ColumnDef>& columns, QList<int>& unreadable) const;
 
     sqlite3* handle_;
     SqliteReadGuard& guard_;
     sqlite3_stmt* stmt_ = nullptr;
     QStringList parameterNames_;       // by bind index - 1
     QList<zdb::ColumnDef> columns_;    // kept once every column has a declared type
+    QList<int> keyColumns_;            // kept with columns_
 };
 
 } // namespace znmresce

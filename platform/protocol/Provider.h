@@ -49,6 +49,9 @@ struct ProviderRequest {
 struct RowSet {
     QList<ColumnDef> columns;
     QList<QVariantList> rows;  // each row holds one value per column, NULL as an invalid QVariant
+    // User-facing notes on the answer, e.g. a stored value that reads as NULL
+    // because the server cannot read it.
+    QStringList notices;
 };
 
 enum class ChangeKind { Insert, Update, Delete };

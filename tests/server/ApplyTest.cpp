@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <limits>
 
 namespace servertest {
 namespace {
@@ -179,6 +180,116 @@ TEST_F(ServerTest, RefusedRowsChangeNothingAndDoNotStopTheOthers)
     EXPECT_TRUE(mixed.at(2).ok);
     EXPECT_EQ(storedRequest(*server, 1).at(11).toString(), QStringLiteral("A"));
     EXPECT_EQ(storedRequest(*server, 2).at(3).toInt(), 1);
+}
+
+TEST_F(ServerTest, ValuesAtTheLimitsAreStoredAndTheListStillOpens)
+{
+    auto server = login();
+    QVariantList limits = newRequest(1, "3");
+    limits[6] = QDateTime(QDate(1, 1, 1), QTime(0, 0));
+    limits[10] = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
+    limits[14] = 2147483647;
+    limits[13] = QString(255, QChar(u'\u00F1'));
+    const zdb::ApplyResult stored = applyTo(*server, {insertOf(limits)}).at(0);
+    ASSERT_TRUE(stored.ok) << stored.error.toStdString();
+
+    struct Case {
+        int column;
+        QVariant value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const QList<Case> beyond = {
+        {6, QDateTime(QDate(10000, 1, 1), QTime(0, 0))},
+        {6, QDateTime(QDate(-5, 1, 1), QTime(0, 0))},
+        {10, QStringLiteral("10000-01-01 00:00:00.000")},
+        {8, std::numeric_limits<double>::quiet_NaN()},
+        {8, inf},
+        {4, -inf},
+        {3, 40000},
+        {14, QVariant::fromValue(qint64(3000000000))},
+        {14, 1e10},
+        {13, QStringLiteral("Observación 😀")},
+        {13, QString(256, QChar(u'a'))},
+        {5, QStringLiteral("C-1234567890X")},
+    };
+    const QString before = snapshot();
+    for (const Case& c : beyond) {
+        QVariantList values = newRequest(1, "3");
+        values[c.column] = c.value;
+        const zdb::ApplyResult refused = applyTo(*server, {insertOf(values)}).at(0);
+        EXPECT_FALSE(refused.ok) << kColumns.at(c.column).toStdString() << " " << c.value.toString().toStdString();
+        EXPECT_TRUE(refused.error.contains(kColumns.at(c.column))) << refused.error.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+
+    const QVariantList read = storedRequest(*server, stored.assigned.value("RMT_COCE").toInt());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read.at(6).toDateTime(), limits.at(6).toDateTime());
+    EXPECT_EQ(read.at(10).toDateTime(), limits.at(10).toDateTime());
+    EXPECT_EQ(read.at(13).toString(), limits.at(13).toString());
+}
+
+class StoredForms : public ServerTest {
+protected:
+    // The stored text of one column of the request with that sequence number.
+    QString storedText(const QString& column, int sequence)
+    {
+        return storedValue(QStringLiteral("SELECT %1 FROM NM_RESCE WHERE RMT_COCE = ?").arg(column), {sequence})
+            .toString();
+    }
+};
+
+TEST_F(StoredForms, StoredDatesInEveryFormTheServerReadsCanBeEditedAndDeleted)
+{
+    auto server = login();
+    for (const char* form : {"2024-03-01", "2024-03-01 10:00:00", "2024-03-01T10:00:00", "2024-03-01T10:00:00.000",
+                             "2024-03-01 10:00:00.000"}) {
+        exec(QStringLiteral("UPDATE NM_RESCE SET FEC_RESE = ?, ACT_HORA = ? WHERE RMT_COCE = 1"),
+             {QString::fromLatin1(form), QString::fromLatin1(form)});
+        const QVariantList seen = storedRequest(*server, 1);
+        const zdb::ApplyResult edited = applyTo(*server, {edit(seen, 8, seen.at(8).toDouble() + 1)}).at(0);
+        EXPECT_TRUE(edited.ok) << form << ": " << edited.error.toStdString();
+        EXPECT_EQ(storedText(QStringLiteral("FEC_RESE"), 1), QString::fromLatin1(form));
+    }
+    const QVariantList seen = storedRequest(*server, 1);
+    const zdb::ApplyResult moved = applyTo(*server, {edit(seen, 6, QDateTime(QDate(2024, 4, 2), QTime(0, 0)))}).at(0);
+    EXPECT_TRUE(moved.ok) << moved.error.toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("FEC_RESE"), 1), QStringLiteral("2024-04-02 00:00:00.000"));
+    const zdb::ApplyResult removed =
+        applyTo(*server, {{zdb::ChangeKind::Delete, kColumns, storedRequest(*server, 1), {}}}).at(0);
+    EXPECT_TRUE(removed.ok) << removed.error.toStdString();
+    EXPECT_TRUE(storedRequest(*server, 1).isEmpty());
+}
+
+TEST_F(StoredForms, AnUnreadableStoredDateReadsAsEmptyIsNamedOnceAndStaysAsStored)
+{
+    exec(QStringLiteral("UPDATE NM_RESCE SET FEC_EXPI = '10000-01-01 00:00:00.000', FEC_APRO = 'pronto'"
+                        " WHERE RMT_COCE = 1"));
+    auto server = login();
+    const zdb::RowSet rows = server->provider(QStringLiteral("DtsPNmResce"))
+                                 ->fetch({QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE"), {}});
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_FALSE(rows.rows.at(0).at(10).isValid());
+    EXPECT_FALSE(rows.rows.at(0).at(12).isValid());
+    EXPECT_EQ(rows.rows.at(0).at(6).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    ASSERT_EQ(rows.notices.size(), 2) << rows.notices.join('\n').toStdString();
+    EXPECT_EQ(rows.notices.at(0), QStringLiteral(
+        "La fila con COD_EMPR 1, RMT_COCE 1, COD_RETI 3 tiene en la columna FEC_EXPI un valor guardado que no se "
+        "puede leer: se muestra vacío y se conserva tal como está mientras no se cambie ese campo."));
+    EXPECT_TRUE(rows.notices.at(1).contains(QStringLiteral("FEC_APRO")));
+
+    const QVariantList seen = rows.rows.at(0);
+    const zdb::ApplyResult edited = applyTo(*server, {edit(seen, 13, QStringLiteral("Revisada"))}).at(0);
+    EXPECT_TRUE(edited.ok) << edited.error.toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("FEC_EXPI"), 1), QStringLiteral("10000-01-01 00:00:00.000"));
+    EXPECT_EQ(storedText(QStringLiteral("FEC_APRO"), 1), QStringLiteral("pronto"));
+    EXPECT_EQ(storedText(QStringLiteral("OBS_ERVA"), 1), QStringLiteral("Revisada"));
+
+    const QVariantList now = storedRequest(*server, 1);
+    const zdb::ApplyResult mended = applyTo(*server, {edit(now, 10, QDateTime(QDate(2025, 1, 1), QTime(0, 0)))}).at(0);
+    EXPECT_TRUE(mended.ok) << mended.error.toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("FEC_EXPI"), 1), QStringLiteral("2025-01-01 00:00:00.000"));
+    EXPECT_EQ(storedText(QStringLiteral("FEC_APRO"), 1), QStringLiteral("pronto"));
 }
 
 TEST_F(ServerTest, OnlyTheRequestProviderTakesChanges)

@@ -71,6 +71,16 @@ void ServerTest::exec(const QString& sql, const QVariantList& values)
     ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
 }
 
+QVariant ServerTest::storedValue(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(connection_->db());
+    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    EXPECT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    return query.value(0);
+}
+
 QString ServerTest::snapshot()
 {
     QString text;

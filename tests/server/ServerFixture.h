@@ -23,6 +23,8 @@ protected:
 
     // Runs a statement on the file with positional values.
     void exec(const QString& sql, const QVariantList& values = {});
+    // The first value the query answers on the file.
+    QVariant storedValue(const QString& sql, const QVariantList& values = {});
     // Every row of every table, as text, to compare before and after.
     QString snapshot();
     std::unique_ptr<zdb::IAppServer> login(const QString& user = QStringLiteral("ADMIN"),
