@@ -42,6 +42,7 @@ void TDataSet::Open()
         return;
     DoBeforeOpen();
     zdb::RowSet rows = InternalFetch();
+    TakeNotices(rows);
     try {
         BindFields(rows.columns);
         filter_.reset();
@@ -61,6 +62,7 @@ void TDataSet::Open()
     Notify(DataEvent::DataSetChanged);
     DoAfterOpen();
     DoAfterScroll();
+    ReportNotices();
 }
 
 void TDataSet::Close()
@@ -99,6 +101,7 @@ void TDataSet::Refresh()
         BeforeRefresh(this);
     const int keep = cur_;
     zdb::RowSet rows = InternalFetch();
+    TakeNotices(rows);
     try {
         BindFields(rows.columns);
         if (filtered_)
@@ -117,6 +120,19 @@ void TDataSet::Refresh()
     Notify(DataEvent::DataSetChanged);
     if (AfterRefresh)
         AfterRefresh(this);
+    ReportNotices();
+}
+
+void TDataSet::TakeNotices(zdb::RowSet& rows)
+{
+    notices_ = std::move(rows.notices);
+    rows.notices.clear();
+}
+
+void TDataSet::ReportNotices()
+{
+    if (!notices_.isEmpty() && OnFetchNotices)
+        OnFetchNotices(this, notices_);
 }
 
 // --- rows ------------------------------------------------------------------

@@ -94,6 +94,10 @@ public:
     // cursor; the record under edit or insert gives its pending values.
     QVariant RowValue(int recNo0, const TField* field) const;
 
+    // --- what the provider noted on the rows of the last open or refresh
+    // (e.g. a stored value it could not read and sent as empty)
+    const QStringList& Notices() const { return notices_; }
+
     // --- client filter, applied while Filtered
     const QString& Filter() const { return filterText_; }
     void SetFilter(const QString& expression);
@@ -120,6 +124,8 @@ public:
     TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
     TDataSetNotifyEvent OnCalcFields;
     TDataSetErrorEvent OnPostError;
+    // After an open or refresh whose rows came with notices.
+    std::function<void(TDataSet*, const QStringList&)> OnFetchNotices;
     TDataSetErrorEvent OnDeleteError;
 
 protected:
@@ -186,6 +192,8 @@ private:
 
     // rows, filter, calculated fields
     void ResetToInactive();
+    void TakeNotices(zdb::RowSet& rows);
+    void ReportNotices();
     void LoadRows(zdb::RowSet&& rowSet);
     void CompileFilter();
     void ApplyFilter();
@@ -241,6 +249,8 @@ private:
     int insertPos_ = -1;         // where an inserted record goes
     zdb::Record* calcTarget_ = nullptr;
     bool recalculating_ = false;
+
+    QStringList notices_;
 
     QString filterText_;
     bool filtered_ = false;

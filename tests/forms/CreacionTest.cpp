@@ -361,5 +361,31 @@ TEST_F(RecursoTest, ArrangementFollowsTheScreensReadingOrder)
     EXPECT_LE(f.DBMObserva->Top() + f.DBMObserva->Height(), f.GrBReserva->Height());
 }
 
+TEST_F(FormaTest, AStoredDateTheServerCannotReadOpensEmptyIsNamedOnceAndStaysStored)
+{
+    const QString donde = QStringLiteral(" WHERE COD_EMPR = 12 AND RMT_COCE = 3");
+    Ejecutar(QStringLiteral("UPDATE NM_RESCE SET FEC_EXPI = '10000-01-01 00:00:00.000'") + donde);
+    Ingresar(kUsuario, Clave());
+    CrearForma();
+    ASSERT_TRUE(DtmNmResce->QryNmResce->Active());
+    IrA(3);
+    EXPECT_TRUE(DtmNmResce->QryNmResceFEC_EXPI->IsNull());
+    const QStringList avisos = Mensajes();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.at(0).contains(QStringLiteral("COD_EMPR 12, RMT_COCE 3, COD_RETI R02"))) << avisos.at(0).toStdString();
+    EXPECT_TRUE(avisos.at(0).contains(QStringLiteral("FEC_EXPI")));
+
+    ElegirEmpresa(12);
+    EXPECT_EQ(Mensajes().size(), 1);
+
+    IrA(3);
+    DtmNmResce->QryNmResce->Edit();
+    DtmNmResce->QryNmResceOBS_ERVA->SetAsString(QStringLiteral("Revisada"));
+    DtmNmResce->QryNmResce->Post();
+    EXPECT_EQ(DtmNmResce->QryNmResce->State(), TDataSetState::Browse);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT FEC_EXPI, OBS_ERVA FROM NM_RESCE") + donde),
+              (QVariantList{QStringLiteral("10000-01-01 00:00:00.000"), QStringLiteral("Revisada")}));
+}
+
 } // namespace
 } // namespace formtest

@@ -9,6 +9,7 @@
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/suite/frm/XDCOMConnection.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"
 
@@ -106,6 +107,7 @@ void TfrmFormaMaestro::AbrirDatosIniciales()
     if (DBQbe1->Dataset() != datos)
         DBQbe1->SetDataset(datos);
     AvisarErroresDeGrabacion(datos);
+    AvisarValoresIlegibles(datos);
     DBQbe1->Inicializar(false);
     DBQbe1->Zquery(QString());
 }
@@ -119,6 +121,23 @@ void TfrmFormaMaestro::AvisarErroresDeGrabacion(TDataSet* dataSet)
         MostrarAviso(QStringLiteral("Registro no grabado: %1").arg(error.Message()));
         if (anterior)
             anterior(sender, error, action);
+    };
+}
+
+void TfrmFormaMaestro::AvisarValoresIlegibles(TDataSet* dataSet)
+{
+    auto anterior = dataSet->OnFetchNotices;
+    dataSet->OnFetchNotices = [this, anterior](TDataSet* sender, const QStringList& avisos) {
+        QStringList nuevos;
+        for (const QString& aviso : avisos)
+            if (!avisosMostrados_.contains(aviso)) {
+                avisosMostrados_.insert(aviso);
+                nuevos.append(aviso);
+            }
+        if (!nuevos.isEmpty())
+            MessageDlg(nuevos.join(u'\n'), mtWarning, {mbOK}, 0);
+        if (anterior)
+            anterior(sender, avisos);
     };
 }
 

@@ -14,6 +14,7 @@
 #include "platform/vcl/Form.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -118,8 +119,12 @@ private:
     void SeleccionarEmpresaInicial();
     void AbrirDatosIniciales();
     void AvisarErroresDeGrabacion(TDataSet* dataSet);
+    // Shows, once each, what the server noted on the rows it sent (a stored
+    // value it could not read and sent as empty).
+    void AvisarValoresIlegibles(TDataSet* dataSet);
     void DeshacerApertura();
     TDataSet* DatosEnlazados() const;
 
     QList<TComponent*> rptPreview_;
+    QSet<QString> avisosMostrados_;
 };
