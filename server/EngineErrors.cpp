@@ -9,6 +9,7 @@ constexpr int kSqliteError = 1;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteTooBig = 18;
 constexpr int kSqliteConstraint = 19;
 constexpr int kSqliteConstraintNotNull = kSqliteConstraint | (5 << 8);
 constexpr int kSqliteConstraintPrimaryKey = kSqliteConstraint | (6 << 8);
@@ -27,6 +28,7 @@ EngineFailure classifySqlite(int code)
     case kSqliteBusy:
     case kSqliteLocked: return EngineFailure::Busy;
     case kSqliteReadOnly: return EngineFailure::ReadOnly;
+    case kSqliteTooBig: return EngineFailure::TooBig;
     case kSqliteConstraint: return EngineFailure::Constraint;
     default: return EngineFailure::Other;
     }
@@ -44,6 +46,8 @@ EngineFailure classifySqlState(const QString& state)
         return EngineFailure::Busy;
     if (state == QLatin1String("25006"))
         return EngineFailure::ReadOnly;
+    if (state.startsWith(QLatin1String("54")))
+        return EngineFailure::TooBig;
     if (state.startsWith(QLatin1String("42")))
         return EngineFailure::Statement;
     return EngineFailure::Other;
@@ -59,6 +63,7 @@ QString causeOf(EngineFailure failure)
     case EngineFailure::Busy:
         return QStringLiteral("La base de datos está ocupada por otro usuario; vuelva a intentarlo en unos momentos.");
     case EngineFailure::ReadOnly: return QStringLiteral("La base de datos es de solo lectura: no admite cambios.");
+    case EngineFailure::TooBig: return QStringLiteral("Un valor supera el tamaño admitido.");
     case EngineFailure::Other: break;
     }
     return QStringLiteral("La base de datos no pudo completar la operación.");

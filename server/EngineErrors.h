@@ -24,6 +24,7 @@ enum class EngineFailure {
     Constraint,    // any other rule of the schema
     Busy,          // a lock held by another connection beyond the wait allowed
     ReadOnly,      // the file or connection takes no writes
+    TooBig,        // a value beyond the size the connection allows
 };
 
 // Reads an engine's native error code: SQLite's (extended) result code or

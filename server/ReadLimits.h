@@ -13,6 +13,8 @@
 namespace znmresce {
 
 inline constexpr qsizetype kMaxReadRows = 100000;
+// The largest single text or blob a read may make or answer.
+inline constexpr int kMaxReadValueBytes = 16 * 1024 * 1024;
 inline constexpr std::chrono::milliseconds kReadTimeLimit{30000};
 
 // Adds the row; throws EDatabaseError when the result already holds

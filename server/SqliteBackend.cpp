@@ -18,6 +18,7 @@ public:
           readerHandle_(SqliteHandle(reader_.db())),
           guard_(readerHandle_, settings.readTimeLimit)
     {
+        sqlite3_limit(readerHandle_, SQLITE_LIMIT_LENGTH, kMaxReadValueBytes);
     }
 
     QSqlDatabase& writer() override { return writer_.db(); }

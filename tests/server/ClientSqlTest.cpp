@@ -244,6 +244,9 @@ TEST_F(ServerTest, AClientTextStopsAtTheRowLimitAndAtTheTimeLimit)
     const QString tooMany =
         RefusalOf([&] { fetch(*server, QStringLiteral("DtsPTemporal"), {}, counting.arg(znmresce::kMaxReadRows + 1)); });
     EXPECT_TRUE(tooMany.startsWith(QStringLiteral("La consulta devuelve más de 100000 filas"))) << tooMany.toStdString();
+    const QString hugeValue = RefusalOf(
+        [&] { fetch(*server, QStringLiteral("DtsPTemporal"), {}, QStringLiteral("SELECT length(printf('%.*c', 10000000, 'x') || printf('%.*c', 10000000, 'x'))")); });
+    EXPECT_TRUE(hugeValue.contains(QStringLiteral("supera el tamaño admitido"))) << hugeValue.toStdString();
 
     using namespace std::chrono_literals;
     znmresce::ZNmResceDmr shortLimit(znmresce::OpenSqliteBackend(path_, {.readTimeLimit = 50ms}));
