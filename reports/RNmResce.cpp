@@ -24,13 +24,14 @@ TReportObject& AddText(TReportBand& band, const QString& name, double left, doub
     return object;
 }
 
-// A caption, printed as it is.
+// A caption, printed as it is and as wide as its text.
 TReportObject* AddLabel(TReportBand& band, const char* name, double left, double top, double width, const char* caption,
                         bool bold = true)
 {
     TReportObject& label = AddText(band, QString::fromLatin1(name), left, top, width, bold);
     label.SetHasExpressions(false);
     label.SetText(QString::fromUtf8(caption));
+    label.AutoSize = true;
     return &label;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportModel.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,10 +19,12 @@ struct TBandValues {
 struct TLaidOutBand {
     double Height = 0;
     std::vector<TPrimitive> Primitives; // relative to the band's top left corner
+    QStringList Warnings;               // for the user: what could not be printed as designed
 };
 
 // Evaluates the band's objects and lays them out: texts that adjust their height
 // grow to their lines, objects below a grown one shift down as their shift mode
 // says, the band grows to hold them, and objects stretched to the band's
-// maximum height reach its bottom.
+// maximum height reach its bottom. Pictures are scaled down to about 300 dpi
+// of their printed size; one that cannot be read prints as an empty frame.
 TLaidOutBand LayoutBand(const TReportBand& band, const TBandValues& values);

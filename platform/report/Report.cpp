@@ -6,6 +6,7 @@
 #include "platform/report/ReportRunner.h"
 #include "platform/report/ReportXml.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Interaction.h"
 #include "platform/vcl/Progress.h"
 
@@ -69,7 +70,10 @@ bool TReport::PrepareReport(bool clearLastReport)
         if (progress->Canceled())
             Abort();
     };
+    QStringList warnings;
+    input.OnWarning = [&warnings](const QString& warning) { warnings.append(warning); };
     std::vector<TPreparedPage> pages = RunReport(input);
+    warnings_ = warnings;
     if (clearLastReport)
         pages_.clear();
     for (TPreparedPage& page : pages)
@@ -86,6 +90,8 @@ void TReport::PaintPage(int index, QPainter& painter) const
 void TReport::ShowReport(bool clearLastReport)
 {
     PrepareReport(clearLastReport);
+    if (!warnings_.isEmpty())
+        MessageDlg(warnings_.join(u'\n'), mtWarning, {mbOK}, 0);
     ShowPreparedReport();
 }
 

@@ -56,10 +56,13 @@ public:
     int PreparedPageCount() const { return static_cast<int>(pages_.size()); }
     const TPreparedPage& PreparedPage(int index) const { return pages_.at(index); }
     const std::vector<TPreparedPage>& PreparedPages() const { return pages_; }
+    // What the last run could not print as designed (an unreadable picture), once each.
+    const QStringList& Warnings() const { return warnings_; }
     // Paints prepared page `index` with the painter's units in millimetres.
     void PaintPage(int index, QPainter& painter) const;
 
-    // Prepares the report, shows it in the preview window and returns when the window closes.
+    // Prepares the report, tells the user its warnings once, shows it in the
+    // preview window and returns when the window closes.
     void ShowReport(bool clearLastReport = true);
     void ShowPreparedReport();
     // PDF export of the prepared pages (prepared first when there are none).
@@ -77,5 +80,6 @@ private:
     QString reportTitle_;
     QDateTime runTime_;
     std::vector<TPreparedPage> pages_;
+    QStringList warnings_;
     bool prepared_ = false;
 };

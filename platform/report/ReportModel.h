@@ -59,6 +59,8 @@ public:
     THAlign HAlign = THAlign::Left;
     TVAlign VAlign = TVAlign::Top;
     bool WordWrap = true;
+    // Texts: the frame grows to the widest line and to the lines' height, so a label is never cut.
+    bool AutoSize = false;
     TFrameSides Frame;
     QColor Fill; // invalid: no fill
     TStretchMode Stretch = TStretchMode::None;

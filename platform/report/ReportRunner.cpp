@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -256,7 +257,14 @@ private:
         TBandValues values;
         values.Evaluate = [this](const TExpressionText& text) { return Evaluate(text); };
         values.FieldValue = [this](const TFieldReference& ref) { return FieldValue(ref); };
-        return LayoutBand(band, values);
+        TLaidOutBand laid = LayoutBand(band, values);
+        for (const QString& warning : laid.Warnings)
+            if (!warned_.contains(warning)) {
+                warned_.insert(warning);
+                if (input_.OnWarning)
+                    input_.OnWarning(warning);
+            }
+        return laid;
     }
 
     // Passes are counted by the band's name in lower case, as COUNT() names it.
@@ -397,6 +405,7 @@ private:
     std::vector<TDataPass> dataPasses_;
     QHash<QPair<QString, QString>, QVariant> lastRecord_;
     bool readLastRecord_ = false;
+    QSet<QString> warned_;
     int pageNumber_ = 0;
     double y_ = 0;
     double footerBottom_ = 0;

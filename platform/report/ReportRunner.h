@@ -21,6 +21,8 @@ struct TReportRunInput {
     // After each record of a data band: the records done and the dataset's
     // count (-1 when unknown). It may throw to stop the run.
     std::function<void(int done, int total)> OnProgress;
+    // Once per run for each distinct thing that could not print as designed.
+    std::function<void(const QString& warning)> OnWarning;
 };
 
 // Runs through the master dataset in its order: at the first record and at

@@ -258,7 +258,8 @@ private:
     void ReadText(TReportBand& band)
     {
         CheckAttributes({"name", "left", "top", "width", "height", "fontFamily", "fontSize", "bold", "italic", "color",
-                         "halign", "valign", "wordWrap", "frame", "frameWidth", "fill", "stretch", "shift", "expressions"});
+                         "halign", "valign", "wordWrap", "autoSize", "frame", "frameWidth", "fill", "stretch", "shift",
+                         "expressions"});
         TReportObject& object = AddObject(band, TObjectKind::Text);
         ReadBounds(object);
         object.Font = defaultFont_;
@@ -273,6 +274,7 @@ private:
         object.VAlign = Choice<TVAlign>("valign",
             {{"top", TVAlign::Top}, {"center", TVAlign::Center}, {"bottom", TVAlign::Bottom}}, TVAlign::Top);
         object.WordWrap = Flag("wordWrap", true);
+        object.AutoSize = Flag("autoSize", false);
         object.Frame = Frame();
         object.Fill = Color("fill");
         object.Stretch = Choice<TStretchMode>("stretch",

@@ -21,7 +21,7 @@ class QIODevice;
 //                            groupFooter|reportSummary|pageFooter" height="25" width="195.9"
 //           dataset="..." condition='Ds."FIELD"' parent="..." group="...">
 //       <text name left top width height fontFamily fontSize bold italic color
-//             halign="left|center|right" valign="top|center|bottom" wordWrap
+//             halign="left|center|right" valign="top|center|bottom" wordWrap autoSize
 //             frame="all|none|left,top,right,bottom" frameWidth fill="silver|#rrggbb"
 //             stretch="none|actualHeight|maxHeight" shift="always|never|whenOverlapped"
 //             expressions="true">text with [expressions]</text>

@@ -1,4 +1,6 @@
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/vcl/Interaction.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/report/MemoryDataset.h"
 #include "tests/report/ReportTestSupport.h"
@@ -280,6 +282,121 @@ TEST_F(RequestReport, FirstPageAsPngForLookingAtItsLayout)
     EXPECT_LT(logo.green(), 90);
     // Outside the printed area the paper is white.
     EXPECT_EQ(pixel(3, 3), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray Png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TMemoryDataset CompanyWithLogo(const QByteArray& logo)
+{
+    return TMemoryDataset(QStringLiteral("QryGnEmpre"),
+                          {QStringLiteral("COD_EMPR"), QStringLiteral("NOM_EMPR"), QStringLiteral("NIT_EMPR"),
+                           QStringLiteral("BMP_REPO")},
+                          {{1, QStringLiteral("CONSTRUCTORA ANDINA S.A.S."), QStringLiteral("900123456-7"), logo}});
+}
+
+// A long name wraps onto a second line: the rows below move down, each
+// caption together with its value.
+TEST_F(RequestReport, CaptionsMoveDownWithTheirValues)
+{
+    requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS ANTONIO FRANCISCO DE ASÍS JOSÉ MARÍA"),
+                            QStringLiteral("DE LA SANTÍSIMA TRINIDAD Y TODOS LOS SANTOS DEL VALLE DEL CAUCA MONTOYA"), 7,
+                            QDate(2024, 1, 31), 1500000.0, QVariant(), QStringLiteral("Renuncia")));
+    report.PrepareReport();
+    const TPreparedPage& page = report.PreparedPage(0);
+    const TTextBox* names = nullptr;
+    for (const TPrimitive& primitive : page.Primitives)
+        if (const auto* box = std::get_if<TTextBox>(&primitive); box && box->Lines.join(u' ').contains(QStringLiteral("TRINIDAD")))
+            names = box;
+    ASSERT_TRUE(names);
+    ASSERT_GE(names->Lines.size(), 2);
+    const std::pair<const char*, const char*> rows[] = {
+        {"Código Interno :", "E-71234567"}, {"Secuencial :", "7"},        {"Fecha Reserva :", "31/01/2024"},
+        {"Valor Reserva :", "1500000"},     {"Código Retiro :", "R7"},   {"Nombre Retiro :", "Renuncia"}};
+    for (const auto& [caption, value] : rows) {
+        SCOPED_TRACE(caption);
+        const TTextBox* captionBox = FindTextBox(page, QString::fromUtf8(caption));
+        const TTextBox* valueBox = FindTextBox(page, QString::fromUtf8(value));
+        ASSERT_TRUE(captionBox && valueBox);
+        EXPECT_DOUBLE_EQ(captionBox->Bounds.top(), valueBox->Bounds.top());
+        EXPECT_GE(captionBox->Bounds.top(), names->Bounds.bottom() - 1e-6);
+    }
+    // The rendered page reads each caption beside its value.
+    const QString pdf = OutputPath(QStringLiteral("request-report-wrapped.pdf"));
+    report.ExportToPdf(pdf);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* pattern : {"Código Interno :\\s+E-71234567\\n", "Secuencial :\\s+7\\n", "Nombre Retiro :\\s+Renuncia\\n"})
+        EXPECT_TRUE(Matches(text, QString::fromUtf8(pattern))) << pattern << "\n" << text.toStdString();
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                         QStringLiteral("-singlefile"), pdf,
+                                         OutputPath(QStringLiteral("request-report-wrapped"))});
+}
+
+// A 4000 x 3000 logo goes into the pages and the PDF at what its 33 x 25 mm
+// need at 300 dpi, not at full size.
+TEST_F(RequestReport, ALargeLogoIsKeptAtItsPrintedSize)
+{
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(QColor(200, 30, 30));
+    TMemoryDataset bigLogo = CompanyWithLogo(Png(large));
+    report.SetDataSet(QStringLiteral("QryGnEmpre"), &bigLogo);
+    AddEmployees(1);
+    report.PrepareReport();
+    const TImageBox* logo = nullptr;
+    for (const TPrimitive& primitive : report.PreparedPage(0).Primitives)
+        if (const auto* box = std::get_if<TImageBox>(&primitive))
+            logo = box;
+    ASSERT_TRUE(logo);
+    EXPECT_NEAR(logo->Bounds.width(), 33.33, 0.1);
+    EXPECT_NEAR(logo->Image.width(), 394, 2);
+    EXPECT_NEAR(logo->Image.height(), 296, 2);
+
+    const QString pdf = OutputPath(QStringLiteral("request-report-large-logo.pdf"));
+    report.ExportToPdf(pdf);
+    const QStringList columns = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                    .split(u'\n').value(2).simplified().split(u' ');
+    EXPECT_LE(columns.value(3).toInt(), 400) << columns.join(u' ').toStdString();
+    EXPECT_LT(QFile(pdf).size(), 200 * 1024);
+}
+
+// Bytes that are no picture print as an empty frame, and the user hears of
+// it once for the whole run, not once per page.
+TEST_F(RequestReport, AnUnreadableLogoPrintsAnEmptyFrameAndSaysSoOnce)
+{
+    TMemoryDataset broken = CompanyWithLogo(QByteArray("no es una imagen"));
+    report.SetDataSet(QStringLiteral("QryGnEmpre"), &broken);
+    AddEmployees(7);
+    TScriptedInteraction seam;
+    report.OnPreview = [](TReportPreview& preview) {
+        QMetaObject::invokeMethod(&preview, &QDialog::accept, Qt::QueuedConnection);
+    };
+    report.ShowReport();
+    ASSERT_EQ(report.PreparedPageCount(), 3);
+    QStringList warnings;
+    for (const TShownDialog& shown : Interaction().Shown())
+        if (shown.Kind == TShownKind::Message && shown.DlgType == mtWarning)
+            warnings.append(shown.Text);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("QryGnEmpre.BMP_REPO"))) << warnings[0].toStdString();
+    for (const TPreparedPage& page : report.PreparedPages()) {
+        bool frame = false;
+        for (const TPrimitive& primitive : page.Primitives) {
+            EXPECT_FALSE(std::holds_alternative<TImageBox>(primitive));
+            if (const auto* box = std::get_if<TFrameBox>(&primitive))
+                frame = frame || (box->Bounds == QRectF(10, 10, 40, 25) && box->Frame.Left && box->Frame.Bottom);
+        }
+        EXPECT_TRUE(frame);
+    }
 }
 
 } // namespace

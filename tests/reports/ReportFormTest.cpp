@@ -195,3 +195,32 @@ TEST_F(ReportForm, CancellingThePageSetUpChangesNothing)
 
 } // namespace
 } // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+// Labels and system data size themselves to their text: the run's date and
+// time print whole, on one line, and no header text is cut.
+TEST_F(ReportForm, HeaderLabelsAreAsWideAsTheirText)
+{
+    AddRequest(1, 1001);
+    OpenRequestsBySequence();
+    RptNmResce->QCKReporte->SetRunTime(QDateTime(QDate(2026, 12, 27), QTime(18, 45, 30)));
+    ASSERT_TRUE(RptNmResce->QCKReporte->Prepare());
+    const QStringList texts = PageTexts(0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("27/12/2026"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("18:45:30"))) << texts.join(u'|').toStdString();
+    for (const TPrimitive& primitive : RptNmResce->QCKReporte->PreparedPage(0).Primitives) {
+        if (const auto* box = std::get_if<TTextBox>(&primitive)) {
+            EXPECT_FALSE(box->Clip) << box->Lines.join(u'|').toStdString();
+        }
+    }
+    // The page as a picture in the build tree, to look at the header.
+    const QString pdf = OutputPath(QStringLiteral("report-form.pdf"));
+    RptNmResce->QCKReporte->ExportToPdf(pdf);
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                         QStringLiteral("-singlefile"), pdf, OutputPath(QStringLiteral("report-form"))});
+}
+
+} // namespace
+} // namespace reportstest
