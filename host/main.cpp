@@ -5,6 +5,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/PasswordSource.h"
 #include "platform/rtl/WideStrings.h"
+#include "platform/transport/RemoteAppServer.h"
 #include "platform/vcl/Application.h"
 #include "server/Registration.h"
 
@@ -19,7 +20,7 @@
 namespace {
 
 struct HostOptions {
-    QString module, protocol, alias, server, user, company, extra, versionAndDate, screenshot;
+    QString module, protocol, alias, server, user, company, extra, versionAndDate, screenshot, tlsCa;
     bool wide = false;
 };
 
@@ -32,7 +33,13 @@ HostOptions ParseOptions(const QCoreApplication& app)
     const QCommandLineOption module({"m", "module"}, "Module library.", "path", defaultModule);
     const QCommandLineOption protocol("protocol", "Communication protocol.", "name", "DCOM");
     const QCommandLineOption alias("alias", "Connection alias.", "name", "DBZelvar");
-    const QCommandLineOption server({"s", "server"}, "Database of the application server.", "path");
+    const QCommandLineOption server({"s", "server"},
+                                    "Application server: HOST:PORT of a znmresce-server, or the database file of "
+                                    "an in-process server.",
+                                    "server");
+    const QCommandLineOption tlsCa("tls-ca", "CA certificates (PEM) that a remote server's certificate must chain "
+                                             "to; given, the connection uses TLS.",
+                                   "file");
     const QCommandLineOption user({"u", "user"}, "User code.", "code");
     const QCommandLineOption company({"c", "company"}, "Company code.", "code", "1");
     const QCommandLineOption extra("extra", "Extra parameters.", "text", "");
@@ -40,7 +47,7 @@ HostOptions ParseOptions(const QCoreApplication& app)
                                      "1.0;2026-12-27");
     const QCommandLineOption wide("wide", "Load through the null-terminated wide-string entry.");
     const QCommandLineOption screenshot("screenshot", "Write a PNG of the module's window and exit.", "file");
-    parser.addOptions({module, protocol, alias, server, user, company, extra, version, wide, screenshot});
+    parser.addOptions({module, protocol, alias, server, tlsCa, user, company, extra, version, wide, screenshot});
     parser.process(app);
     if (!parser.isSet(server) || !parser.isSet(user)) {
         std::fprintf(stderr, "zelvar-host: --server and --user are required\n");
@@ -48,7 +55,7 @@ HostOptions ParseOptions(const QCoreApplication& app)
     }
     return {parser.value(module), parser.value(protocol), parser.value(alias), parser.value(server),
             parser.value(user), parser.value(company), parser.value(extra), parser.value(version),
-            parser.value(screenshot), parser.isSet(wide)};
+            parser.value(screenshot), parser.value(tlsCa), parser.isSet(wide)};
 }
 
 // COM strings the host owns for the length of the load call.
@@ -82,6 +89,9 @@ bool WriteScreenshot(HostWindow& window, const QString& file)
 int Run(QApplication& app, const HostOptions& options)
 {
     znmresce::RegisterServerClass();
+    ztransport::ClientOptions remote;
+    remote.tlsCaFile = options.tlsCa;
+    ztransport::InstallRemoteServers(remote);
     Application(); // the application object shared with the module
     const QString password = ReadPassword(options.user);
     ModuleLibrary module(QFileInfo(options.module).absoluteFilePath());

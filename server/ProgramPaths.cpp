@@ -1,5 +1,6 @@
 #include "server/ProgramPaths.h"
 
+#include "platform/protocol/AppServer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "server/Credentials.h"
@@ -31,7 +32,7 @@ UserRecord checkCredentials(QSqlDatabase& db, const QString& text)
     const std::optional<UserRecord> user =
         AuthenticateUser(db, credentials ? credentials->user : QString(), credentials ? credentials->password : QString());
     if (!credentials || !user)
-        throw Exception(QStringLiteral("Usuario o contraseña no válidos"));
+        throw zdb::ELoginRefused();
     return *user;
 }
 

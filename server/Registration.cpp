@@ -12,7 +12,7 @@ std::unique_ptr<zdb::IAppServer> createServer(const zdb::ServerLogin& login)
 {
     std::unique_ptr<ISqlBackend> backend = OpenSqliteBackend(login.location);
     if (!AuthenticateUser(backend->writer(), login.user, login.password))
-        throw Exception(QStringLiteral("Usuario o contraseña no válidos"));
+        throw zdb::ELoginRefused();
     return std::make_unique<ZNmResceDmr>(std::move(backend));
 }
 

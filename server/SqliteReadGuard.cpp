@@ -1,5 +1,6 @@
 #include "server/SqliteReadGuard.h"
 
+#include "platform/protocol/CallInterruption.h"
 #include "server/ClientSqlRules.h"
 
 #include <sqlite3.h>
@@ -49,9 +50,12 @@ int SqliteReadGuard::authorize(void* self, int action, const char* first, const 
     }
 }
 
+// Also stops a run whose call is over (a remote caller's deadline passed).
 int SqliteReadGuard::checkTime(void* self)
 {
-    return std::chrono::steady_clock::now() > static_cast<SqliteReadGuard*>(self)->deadline_ ? 1 : 0;
+    return std::chrono::steady_clock::now() > static_cast<SqliteReadGuard*>(self)->deadline_ || zdb::CallInterrupted()
+               ? 1
+               : 0;
 }
 
 } // namespace znmresce

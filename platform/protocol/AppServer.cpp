@@ -1,5 +1,6 @@
 #include "platform/protocol/AppServer.h"
 
+#include "platform/protocol/ServerAddress.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace zdb {
@@ -33,9 +34,13 @@ const ServerRegistry::Entry* ServerRegistry::find(const QString& key) const
 
 bool ServerRegistry::isRegistered(const QString& progIdOrGuid) const { return find(progIdOrGuid) != nullptr; }
 
+void ServerRegistry::setRemoteFactory(RemoteServerFactory factory) { remote_ = std::move(factory); }
+
 std::unique_ptr<IAppServer> ServerRegistry::create(const QString& progId, const QString& classGuid,
                                                    const ServerLogin& login) const
 {
+    if (remote_ && IsServerAddress(login.location))
+        return remote_(progId, classGuid, login);
     const Entry* e = find(progId);
     if (!e)
         e = find(classGuid);

@@ -5,6 +5,7 @@
 // providers and answering late-bound method calls.
 
 #include "platform/protocol/Provider.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QString>
 #include <QVariantList>
@@ -16,9 +17,17 @@ namespace zdb {
 struct ServerLogin {
     QString protocol;
     QString alias;
-    QString location;   // where the server finds its database (a file path for SQLite)
+    QString location;   // where the server finds its database (a file path for SQLite), or a
+                        // remote server's HOST:PORT
     QString user;
     QString password;
+};
+
+// A login the server refuses. Every refusal says the same, whatever the
+// reason (unknown user, wrong password, too many attempts, no session).
+class ELoginRefused : public Exception {
+public:
+    ELoginRefused() : Exception(QStringLiteral("Usuario o contraseña no válidos")) {}
 };
 
 class IAppServer {
@@ -34,6 +43,10 @@ public:
 };
 
 using ServerFactory = std::function<std::unique_ptr<IAppServer>(const ServerLogin&)>;
+// Reaches the class on a remote server; the login's location is its address.
+using RemoteServerFactory = std::function<std::unique_ptr<IAppServer>(const QString& progId,
+                                                                      const QString& classGuid,
+                                                                      const ServerLogin& login)>;
 
 // Process-wide registry of server classes.
 class ServerRegistry {
@@ -41,9 +54,13 @@ public:
     static ServerRegistry& instance();
 
     void registerClass(const QString& progId, const QString& classGuid, ServerFactory factory);
-    // Finds the class by ProgID or by class GUID (letter case ignored) and
-    // creates a server with the login. Throws EDatabaseError when no class is
-    // registered under either name; the factory's own errors pass unchanged.
+    // Once set, a login whose location is HOST:PORT reaches the remote server
+    // there instead of a class registered in this process.
+    void setRemoteFactory(RemoteServerFactory factory);
+    // A remote login goes to the remote factory. Otherwise finds the class by
+    // ProgID or by class GUID (letter case ignored) and creates a server with
+    // the login. Throws EDatabaseError when no class is registered under
+    // either name; the factory's own errors pass unchanged.
     std::unique_ptr<IAppServer> create(const QString& progId, const QString& classGuid,
                                        const ServerLogin& login) const;
     bool isRegistered(const QString& progIdOrGuid) const;
@@ -56,6 +73,7 @@ private:
     };
     const Entry* find(const QString& key) const;
     QList<Entry> entries_;
+    RemoteServerFactory remote_;
 };
 
 } // namespace zdb
