@@ -36,6 +36,7 @@ grpc::Status AppServerService::Login(grpc::ServerContext* context, const wire::L
     const QString user = Text(request->user());
     const std::string peer = context->peer();
     if (!throttle_.mayTry(user)) {
+        throttle_.failed(user);
         log_.refusal(QStringLiteral("login"), user, peer, QStringLiteral("waiting after failed logins"));
         CaptureFailure(zdb::ELoginRefused(), reply->mutable_failure());
         return grpc::Status::OK;

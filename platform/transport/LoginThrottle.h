@@ -2,8 +2,9 @@
 
 // Slows down guessing one user's password: after a few failed logins in a
 // row, that user's next login is refused unchecked until a wait has passed,
-// a wait that doubles with each further failure up to a ceiling. No thread
-// ever sleeps for it. A good login clears the user's count.
+// a wait that doubles with each further failure up to a ceiling (a try
+// during the wait counts as one). No thread ever sleeps for it. A good
+// login clears the user's count.
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "platform/transport/WireFailure.h"
 
+#include "platform/protocol/AppServer.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace ztransport {
@@ -13,6 +14,8 @@ const char* KindOf(const Exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error))
         return "EAbort";
+    if (dynamic_cast<const zdb::ELoginRefused*>(&error))
+        return "ELoginRefused";
     if (dynamic_cast<const EDatabaseError*>(&error))
         return "EDatabaseError";
     if (dynamic_cast<const EConvertError*>(&error))
@@ -40,6 +43,8 @@ void ThrowFailure(const wire::Failure& failure)
     const QString message = QString::fromUtf8(failure.message().data(), qsizetype(failure.message().size()));
     if (kind == "EAbort")
         throw EAbort();
+    if (kind == "ELoginRefused")
+        throw zdb::ELoginRefused();
     if (kind == "EDatabaseError")
         throw EDatabaseError(message);
     if (kind == "EConvertError")

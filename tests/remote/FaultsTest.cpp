@@ -1,0 +1,128 @@
+// A remote server that is too slow or goes away: the client says so in
+// Spanish, keeps working once the server is back, and nothing acknowledged
+// is lost.
+
+#include "platform/rtl/Exceptions.h"
+#include "tests/remote/RemoteFixture.h"
+
+#include <QSqlQuery>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace remotetest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kAll = QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE");
+
+TEST_F(RemoteTest, QueryPastItsDeadlineGivesItsMessageAndTheServerStaysUsable)
+{
+    ztransport::ClientOptions shortDeadline;
+    shortDeadline.callDeadline = 300ms;
+    auto server = remoteLogin(QStringLiteral("ADMIN"), servertest::kAdminPassword, shortDeadline);
+    const QString endless = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+    const Outcome slow = OutcomeOf([&] { fetch(*server, QStringLiteral("DtsPNmResce"), {}, endless); });
+    EXPECT_EQ(slow.kind, typeid(EDatabaseError).name());
+    EXPECT_EQ(slow.message, QStringLiteral("Sin conexión con el servidor %1: la operación superó su tiempo límite de "
+                                           "300 ms")
+                                .arg(server_->address()));
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPNmResce"), {}, kAll).rows.size(), 2)
+        << "the same session answers the next call";
+}
+
+// Posts from another thread until the server is killed under them.
+class Poster {
+public:
+    explicit Poster(zdb::IAppServer& server) : server_(server), thread_([this] { run(); }) {}
+    ~Poster() { thread_.join(); }
+    void waitForAcknowledged(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return int(acknowledged_.size()) >= count || !failure_.isEmpty(); });
+    }
+    QList<int> acknowledged()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return acknowledged_;
+    }
+    QString failure()
+    {
+        thread_.join();
+        thread_ = std::thread([] {});
+        return failure_;
+    }
+
+private:
+    void run()
+    {
+        const QStringList columns{"ACT_USUA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_COCE", "COD_RETI", "EST_SOLI",
+                                  "OBS_ERVA"};
+        for (int i = 0;; ++i) {
+            const QVariantList values{QStringLiteral("ADMIN"), 1, 5001.0, QStringLiteral("C-1"), 0,
+                                      QStringLiteral("3"), QStringLiteral("S"), QStringLiteral("envío %1").arg(i)};
+            try {
+                const QList<zdb::ApplyResult> results =
+                    server_.provider(QStringLiteral("DtsPNmResce"))->apply({{zdb::ChangeKind::Insert, columns, {}, values}});
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (results.size() != 1 || !results[0].ok) {
+                    failure_ = QStringLiteral("refused: ") + (results.isEmpty() ? QString() : results[0].error);
+                } else {
+                    acknowledged_.append(results[0].assigned.value(QStringLiteral("RMT_COCE")).toInt());
+                }
+            } catch (const Exception& e) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                failure_ = e.Message();
+            }
+            changed_.notify_all();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_.isEmpty())
+                return;
+        }
+    }
+
+    zdb::IAppServer& server_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QList<int> acknowledged_;
+    QString failure_;
+    std::thread thread_;
+};
+
+TEST_F(RemoteTest, ServerKilledDuringPostsLosesNoAcknowledgedRowAndTheClientReconnectsAfterRestart)
+{
+    auto server = remoteLogin();
+    QList<int> acknowledged;
+    QString failure;
+    {
+        Poster poster(*server);
+        poster.waitForAcknowledged(20);
+        server_->kill();
+        failure = poster.failure();
+        acknowledged = poster.acknowledged();
+    }
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Sin conexión con el servidor %1: ").arg(server_->address())))
+        << failure.toStdString();
+    ASSERT_GE(acknowledged.size(), 20);
+
+    QSqlQuery rows(connection_->db());
+    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT RMT_COCE, OBS_ERVA, COD_RETI FROM NM_RESCE WHERE OBS_ERVA LIKE 'envío %'"
+                                         " ORDER BY RMT_COCE")));
+    QList<int> stored;
+    while (rows.next()) {
+        stored.append(rows.value(0).toInt());
+        EXPECT_EQ(rows.value(2).toString(), QStringLiteral("3")) << "whole rows only";
+    }
+    for (int sequence : acknowledged)
+        EXPECT_TRUE(stored.contains(sequence)) << "acknowledged post " << sequence << " is stored";
+    EXPECT_LE(stored.size(), acknowledged.size() + 1) << "at most the post in flight went in unacknowledged";
+
+    server_->restart();
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2)
+        << "the next call logs in again by itself";
+}
+
+} // namespace
+} // namespace remotetest

@@ -1,0 +1,172 @@
+// The remote server is the boundary: logins, tokens, TLS and where it
+// listens.
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/transport/SessionToken.h"
+#include "platform/transport/appserver.grpc.pb.h"
+#include "tests/remote/RemoteFixture.h"
+#include "server/Database.h"
+#include "tests/support/ExternalTools.h"
+
+#include <QTemporaryDir>
+#include <grpcpp/create_channel.h>
+
+namespace remotetest {
+namespace {
+
+namespace wire = zelvar::appserver;
+const QString kRefused = QStringLiteral("Usuario o contraseña no válidos");
+
+// A client of its own TCP connection, speaking the wire protocol directly.
+class RawClient {
+public:
+    RawClient(const QString& address, const char* name)
+    {
+        grpc::ChannelArguments arguments;
+        arguments.SetString("zelvar.test.connection", name);  // its own connection
+        stub_ = wire::AppServer::NewStub(
+            grpc::CreateCustomChannel(address.toStdString(), grpc::InsecureChannelCredentials(), arguments));
+    }
+    wire::LoginReply login(const QString& user, const QString& password)
+    {
+        grpc::ClientContext context;
+        wire::LoginRequest request;
+        request.set_prog_id("ZNmResce.ZNmResceDmr");
+        request.set_user(user.toStdString());
+        request.set_password(password.toStdString());
+        wire::LoginReply reply;
+        EXPECT_TRUE(stub_->Login(&context, request, &reply).ok());
+        return reply;
+    }
+    grpc::Status fetch(const std::string& token)
+    {
+        grpc::ClientContext context;
+        if (!token.empty())
+            context.AddMetadata(ztransport::kTokenMetadata, token);
+        wire::FetchRequest request;
+        request.set_provider("DtsPGnEmpresas");
+        wire::FetchReply reply;
+        return stub_->Fetch(&context, request, &reply);
+    }
+    void logout(const std::string& token)
+    {
+        grpc::ClientContext context;
+        context.AddMetadata(ztransport::kTokenMetadata, token);
+        wire::LogoutReply reply;
+        EXPECT_TRUE(stub_->Logout(&context, {}, &reply).ok());
+    }
+
+private:
+    std::unique_ptr<wire::AppServer::Stub> stub_;
+};
+
+TEST_F(RemoteTest, CallsWithoutAValidTokenOfTheirOwnConnectionAreRefused)
+{
+    RawClient one(server_->address(), "one");
+    RawClient other(server_->address(), "other");
+    const std::string token = one.login(QStringLiteral("ADMIN"), servertest::kAdminPassword).token();
+    ASSERT_FALSE(token.empty());
+    EXPECT_TRUE(one.fetch(token).ok());
+
+    const struct {
+        const char* what;
+        RawClient& client;
+        std::string token;
+    } refused[] = {
+        {"no login", other, {}},
+        {"made-up token", other, ztransport::NewSessionToken()},
+        {"another connection's token", other, token},
+    };
+    for (const auto& c : refused) {
+        const grpc::Status status = c.client.fetch(c.token);
+        EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED) << c.what;
+        EXPECT_EQ(QString::fromStdString(status.error_message()), kRefused) << c.what;
+    }
+    one.logout(token);
+    EXPECT_EQ(one.fetch(token).error_code(), grpc::StatusCode::UNAUTHENTICATED) << "ended token";
+}
+
+TEST_F(RemoteTest, EveryRefusedLoginSaysTheSameAndRepeatedFailuresAreSlowedDown)
+{
+    for (const auto& [user, password] : {std::pair{"ADMIN", "mala"}, std::pair{"NADIE", "clave de prueba"},
+                                         std::pair{"ADMIN", ""}}) {
+        const Outcome refused = OutcomeOf([&] { remoteLogin(QLatin1String(user), QLatin1String(password)); });
+        EXPECT_EQ(refused.message, kRefused) << user;
+        EXPECT_EQ(refused.kind, typeid(zdb::ELoginRefused).name()) << "the class of the in-process refusal";
+    }
+    for (int i = 0; i < 10; ++i)
+        OutcomeOf([&] { remoteLogin(QStringLiteral("ADMIN"), QStringLiteral("mala")); });
+    EXPECT_EQ(OutcomeOf([&] { remoteLogin(); }).message, kRefused) << "the right password waits its turn";
+    EXPECT_EQ(OutcomeOf([&] { remoteLogin(QStringLiteral("consulta"), servertest::kViewerPassword); }).message,
+              QString())
+        << "other users are not slowed";
+
+    const QString log = server_->log();
+    EXPECT_TRUE(log.contains(QStringLiteral("refused login user=ADMIN"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("login user=consulta"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(servertest::kAdminPassword)) << "no password in the log";
+    EXPECT_FALSE(log.contains(QStringLiteral("mala")));
+    EXPECT_FALSE(log.contains(QStringLiteral("$argon2"))) << "no hash in the log";
+}
+
+TEST(ServerStart, SettingsThatWouldExposeTheServerAreRefused)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("db.sqlite"));
+    znmresce::CreateDatabase(database);
+    const QString cert = dir.filePath(QStringLiteral("no-such-cert.pem"));
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {"any address without TLS", {"--database", database, "--listen", "0.0.0.0:0"}, "TLS"},
+        {"a LAN address without TLS", {"--database", database, "--listen", "192.168.1.10:7950"}, "TLS"},
+        {"certificate without key", {"--database", database, "--listen", "127.0.0.1:0", "--tls-cert", cert}, "TLS"},
+        {"unreadable certificate",
+         {"--database", database, "--listen", "127.0.0.1:0", "--tls-cert", cert, "--tls-key", cert}, "no-such-cert"},
+        {"not an address", {"--database", database, "--listen", "servidor"}, "servidor"},
+        {"missing database", {"--database", dir.filePath(QStringLiteral("falta.sqlite"))}, "falta.sqlite"},
+        {"no database", {}, "--database"},
+    };
+    for (const auto& c : cases) {
+        const zelvartest::ProgramOutcome outcome = zelvartest::RunServerToExit(c.arguments);
+        EXPECT_NE(outcome.exitCode, 0) << c.what;
+        EXPECT_TRUE(outcome.errors.contains(QLatin1String(c.says))) << c.what << ": " << outcome.errors.toStdString();
+    }
+}
+
+class TlsTest : public RemoteTest {
+protected:
+    void SetUp() override
+    {
+        servertest::ServerTest::SetUp();
+        cert_ = dir_.filePath(QStringLiteral("cert.pem"));
+        const QString key = dir_.filePath(QStringLiteral("key.pem"));
+        zelvartest::RunTool(QStringLiteral("openssl"),
+                            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert_, "-days",
+                             "1", "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+        zelvartest::ServerSettings settings;
+        settings.database = path_;
+        settings.tlsCert = cert_;
+        settings.tlsKey = key;
+        server_ = std::make_unique<zelvartest::RunningServer>(settings);
+    }
+    QString cert_;
+};
+
+TEST_F(TlsTest, TlsClientsAreServedAndPlaintextClientsAreNot)
+{
+    ztransport::ClientOptions tls;
+    tls.tlsCaFile = cert_;
+    auto server = remoteLogin(QStringLiteral("ADMIN"), servertest::kAdminPassword, tls);
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+
+    const Outcome plaintext = OutcomeOf([&] { remoteLogin(); });
+    EXPECT_EQ(plaintext.kind, typeid(EDatabaseError).name());
+    EXPECT_TRUE(plaintext.message.startsWith(QStringLiteral("Sin conexión con el servidor %1").arg(server_->address())))
+        << plaintext.message.toStdString();
+}
+
+} // namespace
+} // namespace remotetest
