@@ -1,14 +1,17 @@
 // Point fetches through the provider DtsPBiEmple next to the same prepared
 // lookup run directly on the SQLite file (sqlite3 API and Qt SQL). The
 // provider keeps its statement prepared and caches no rows; the goal is to
-// stay within twice the direct lookup.
+// stay within twice the direct lookup. The same fetches through a
+// znmresce-server over loopback gRPC are set beside the in-process fetch.
 
 #include "platform/protocol/AppServer.h"
+#include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
 #include "server/Registration.h"
 #include "server/SqliteConnection.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -55,13 +58,10 @@ BenchDatabase& database()
     return db;
 }
 
-void ProviderPointFetch(benchmark::State& state)
+void FetchEveryEmployeeInTurn(benchmark::State& state, zdb::IAppServer& server)
 {
     BenchDatabase& db = database();
-    znmresce::RegisterServerClass();
-    auto server = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
-                                                         {{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
-    zdb::IProvider* provider = server->provider(QStringLiteral("DtsPBiEmple"));
+    zdb::IProvider* provider = server.provider(QStringLiteral("DtsPBiEmple"));
     zdb::ProviderRequest request;
     request.params = {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 0},
                       {QStringLiteral("P_COD_EMPL"), zdb::ParamType::Float, 0.0}};
@@ -75,6 +75,54 @@ void ProviderPointFetch(benchmark::State& state)
             state.SkipWithError("employee not found");
         benchmark::DoNotOptimize(rows);
     }
+}
+
+void ProviderPointFetch(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    znmresce::RegisterServerClass();
+    auto server = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
+                                                         {{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
+    FetchEveryEmployeeInTurn(state, *server);
+}
+
+// znmresce-server on the bench database, on a free loopback port.
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/znmresce-server");
+        process_.start(program, {QStringLiteral("--database"), database().path, QStringLiteral("--listen"),
+                                 QStringLiteral("127.0.0.1:0")});
+        QString output;
+        while (!output.contains(QLatin1Char('\n')) && process_.waitForReadyRead(60000))
+            output += QString::fromUtf8(process_.readAllStandardOutput());
+        address_ = output.section(QStringLiteral("escuchando en "), 1).trimmed();
+    }
+    ~ServerProcess()
+    {
+        process_.terminate();
+        process_.waitForFinished(-1);
+    }
+    const QString& address() const { return address_; }
+
+private:
+    QProcess process_;
+    QString address_;
+};
+
+void RemotePointFetch(benchmark::State& state)
+{
+    ServerProcess process;
+    const std::optional<zdb::ServerAddress> address = zdb::ParseServerAddress(process.address());
+    if (!address) {
+        state.SkipWithError("znmresce-server did not start");
+        return;
+    }
+    BenchDatabase& db = database();
+    ztransport::RemoteAppServer server(*address, {}, QString::fromLatin1(znmresce::kServerProgId), QString(),
+                                       {{}, {}, process.address(), QStringLiteral("ADMIN"), db.password});
+    FetchEveryEmployeeInTurn(state, server);
 }
 
 void DirectSqliteLookup(benchmark::State& state)
@@ -147,6 +195,11 @@ public:
         for (const char* direct : {"DirectSqliteLookup", "DirectQtSqlLookup"})
             if (provider > 0 && find(direct) > 0)
                 std::printf("ratio DtsPBiEmple / %s: %.2f (goal: within 2x)\n", direct, provider / find(direct));
+        const double remote = find("RemotePointFetch");
+        if (remote > 0 && provider > 0)
+            std::printf("ratio remote DtsPBiEmple / in-process DtsPBiEmple: %.2f (goal: within 2x of libpq over "
+                        "TCP, which SQLite has not)\n",
+                        remote / provider);
     }
 
 private:
@@ -165,6 +218,7 @@ private:
 BENCHMARK(ProviderPointFetch)->Iterations(kFetches);
 BENCHMARK(DirectSqliteLookup)->Iterations(kFetches);
 BENCHMARK(DirectQtSqlLookup)->Iterations(kFetches);
+BENCHMARK(RemotePointFetch)->Iterations(kFetches);
 
 int main(int argc, char** argv)
 {

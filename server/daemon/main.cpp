@@ -63,7 +63,11 @@ int Run(const Options& options)
 {
     const sigset_t stopSignals = BlockStopSignals();
     znmresce::RegisterServerClass();
-    znmresce::OpenSqliteBackend(options.database);  // a database that cannot be opened stops here
+    // A database that cannot be opened stops the server here. The connection
+    // stays open while the server runs: closing a file's last connection in a
+    // process checkpoints and drops its write-ahead log, which other
+    // processes still reading the file would not see.
+    const auto startupCheck = znmresce::OpenSqliteBackend(options.database);
     ztransport::ServerLog log;
     ztransport::AppServerService service(options.database, ztransport::SessionLimits{}, log);
     ztransport::ServerListener listener(options.listen, service);
