@@ -7,8 +7,13 @@
 #include "platform/rtl/WideStrings.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/suite/frm/FormaMaestro.h"
+#include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
 #include "server/Registration.h"
+#include "tests/support/RunningServer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -306,6 +311,129 @@ TEST_F(EntryPoints, ResizeByTextsMatchesResizeByNumbersAndRefusesNonIntegers)
     EXPECT_EQ(UStrRefCount(bad), 1);
     for (const char16_t* s : {w, h, bad})
         UStrRelease(s);
+    Unload();
+}
+
+// The same module against a znmresce-server on loopback: what it lists is
+// what the in-process server lists; a post another host got in first, or
+// one the lost server never answered, stays in edit with the user's values
+// and says why; once the server is back the same post goes through.
+class RemoteModule : public EntryPoints {
+protected:
+    static void SetUpTestSuite()
+    {
+        EntryPoints::SetUpTestSuite();
+        ztransport::InstallRemoteServers({});
+        zelvartest::ServerSettings settings;
+        settings.database = database_;
+        server_ = new zelvartest::RunningServer(settings);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        EntryPoints::TearDownTestSuite();
+    }
+
+    static TDataSet* Requests()
+    {
+        TComponent* data = Application()->FindComponent(QStringLiteral("DtmNmResce"));
+        return data ? dynamic_cast<TDataSet*>(data->FindComponent(QStringLiteral("QryNmResce"))) : nullptr;
+    }
+    static QString Notice()
+    {
+        auto* form = dynamic_cast<TfrmFormaMaestro*>(Application()->FindComponent(QStringLiteral("FrmNmResce")));
+        return form ? form->Aviso() : QString();
+    }
+    // Every request the dataset lists, one text line each.
+    static QStringList Listed(TDataSet& requests)
+    {
+        QStringList lines;
+        for (requests.First(); !requests.Eof(); requests.Next()) {
+            QStringList values;
+            for (const char* name : {"COD_EMPR", "RMT_COCE", "COD_EMPL", "NRO_CONT", "VAL_RESE", "FEC_RESE", "OBS_ERVA"})
+                values << requests.FieldByName(QLatin1String(name))->AsString();
+            lines << values.join(u'|');
+        }
+        requests.First();
+        return lines;
+    }
+    // Another host changes the first request's note behind the module's back.
+    static void ChangeFirstRequestElsewhere(const QString& note)
+    {
+        const zdb::ServerLogin login{QStringLiteral("DCOM"), QStringLiteral("DBZelvar"), server_->address(),
+                                     QStringLiteral("ADMIN"), kPassword};
+        ztransport::RemoteAppServer other(*zdb::ParseServerAddress(server_->address()), {},
+                                          QString::fromLatin1(znmresce::kServerProgId), QString(), login);
+        zdb::IProvider* provider = other.provider(QStringLiteral("DtsPNmResce"));
+        const zdb::RowSet rows = provider->fetch({QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE"), {}});
+        QStringList columns;
+        for (const zdb::ColumnDef& c : rows.columns)
+            columns << c.name;
+        QVariantList changed = rows.rows.first();
+        changed[columns.indexOf(QStringLiteral("OBS_ERVA"))] = note;
+        const QList<zdb::ApplyResult> results =
+            provider->apply({{zdb::ChangeKind::Update, columns, rows.rows.first(), changed}});
+        ASSERT_TRUE(results.size() == 1 && results[0].ok);
+    }
+
+    static zelvartest::RunningServer* server_;
+};
+
+zelvartest::RunningServer* RemoteModule::server_ = nullptr;
+
+TEST_F(RemoteModule, ListsEditsAndConflictsAsInProcessAndKeepsTheEditWhenTheServerIsLost)
+{
+    Load(Texts());
+    ASSERT_NE(Requests(), nullptr);
+    const QStringList inProcess = Listed(*Requests());
+    Unload();
+
+    LoadTexts remote = Texts();
+    remote.server = server_->address();
+    Load(remote);
+    TDataSet* requests = Requests();
+    ASSERT_NE(requests, nullptr);
+    ASSERT_FALSE(inProcess.isEmpty());
+    EXPECT_EQ(Listed(*requests), inProcess);
+
+    auto editNote = [&](const QString& note) {
+        requests->First();
+        requests->Edit();
+        requests->FieldByName(QStringLiteral("OBS_ERVA"))->SetAsString(note);
+    };
+    auto firstNoteOnServer = [&] {
+        requests->Close();
+        requests->Open();
+        return requests->FieldByName(QStringLiteral("OBS_ERVA"))->AsString();
+    };
+    editNote(QStringLiteral("nota remota"));
+    requests->Post();
+    EXPECT_EQ(requests->State(), TDataSetState::Browse);
+    EXPECT_EQ(firstNoteOnServer(), QStringLiteral("nota remota"));
+
+    ChangeFirstRequestElsewhere(QStringLiteral("la otra terminal"));
+    editNote(QStringLiteral("llega tarde"));
+    EXPECT_THROW(requests->Post(), EAbort);
+    EXPECT_EQ(requests->State(), TDataSetState::Edit);
+    EXPECT_EQ(requests->FieldByName(QStringLiteral("OBS_ERVA"))->AsString(), QStringLiteral("llega tarde"));
+    EXPECT_EQ(Notice(), QStringLiteral("Registro no grabado: La solicitud fue modificada o eliminada por otro usuario. "
+                                       "Vuelva a consultar los datos antes de guardar."));
+    requests->Cancel();
+    EXPECT_EQ(firstNoteOnServer(), QStringLiteral("la otra terminal"));
+
+    editNote(QStringLiteral("sin servidor"));
+    server_->kill();
+    EXPECT_THROW(requests->Post(), EAbort);
+    EXPECT_EQ(requests->State(), TDataSetState::Edit);
+    EXPECT_EQ(requests->FieldByName(QStringLiteral("OBS_ERVA"))->AsString(), QStringLiteral("sin servidor"));
+    EXPECT_TRUE(Notice().startsWith(QStringLiteral("Registro no grabado: Sin conexión con el servidor %1: ")
+                                        .arg(server_->address())))
+        << Notice().toStdString();
+
+    server_->restart();
+    requests->Post();
+    EXPECT_EQ(requests->State(), TDataSetState::Browse);
+    EXPECT_EQ(firstNoteOnServer(), QStringLiteral("sin servidor")) << "the next post logs in again and goes through";
     Unload();
 }
 

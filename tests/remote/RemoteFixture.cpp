@@ -5,12 +5,35 @@
 
 namespace remotetest {
 
+namespace {
+
+// A server's own exception classes (an engine error) travel as the runtime
+// class they derive from; that class is what callers can tell apart.
+std::string RuntimeClassOf(const Exception& e)
+{
+    if (dynamic_cast<const zdb::ELoginRefused*>(&e))
+        return typeid(zdb::ELoginRefused).name();
+    if (dynamic_cast<const EAbort*>(&e))
+        return typeid(EAbort).name();
+    if (dynamic_cast<const EDatabaseError*>(&e))
+        return typeid(EDatabaseError).name();
+    if (dynamic_cast<const EConvertError*>(&e))
+        return typeid(EConvertError).name();
+    if (dynamic_cast<const EVariantError*>(&e))
+        return typeid(EVariantError).name();
+    if (dynamic_cast<const EInvalidCast*>(&e))
+        return typeid(EInvalidCast).name();
+    return typeid(Exception).name();
+}
+
+} // namespace
+
 Outcome OutcomeOf(const std::function<void()>& call)
 {
     try {
         call();
     } catch (const Exception& e) {
-        return {typeid(e).name(), e.Message()};
+        return {RuntimeClassOf(e), e.Message()};
     }
     return {};
 }

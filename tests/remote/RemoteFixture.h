@@ -11,7 +11,7 @@
 
 namespace remotetest {
 
-// An exception's class and message, or none.
+// An exception's runtime class and message, or none.
 struct Outcome {
     std::string kind;
     QString message;
