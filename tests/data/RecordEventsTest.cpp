@@ -140,6 +140,32 @@ TEST_F(DataModuleTest, RefusedInsertIsAbsorbedAndStoredOnceCorrected)
         kUser);
 }
 
+TEST_F(DataModuleTest, TypedDatesAtTheLimitsAreStoredAndTheListReopensWhileBeyondThemAreRefused)
+{
+    OpenRequests();
+    dm()->QryNmResce->Insert();
+    dm()->QryNmResceCOD_EMPL->SetAsFloat(1001);
+    dm()->QryNmResceCOD_RETI->SetAsString(QStringLiteral("01"));
+    dm()->QryNmResceFEC_RESE->SetAsString(QStringLiteral("01/01/0001"));
+    dm()->QryNmResceFEC_EXPI->SetAsString(QStringLiteral("31/12/9999 23:59:59"));
+    for (const QString& beyond : {QStringLiteral("01/01/10000"), QStringLiteral("-0005-01-01")})
+        EXPECT_THROW(dm()->QryNmResceFEC_APRO->SetAsString(beyond), EConvertError) << beyond.toStdString();
+    EXPECT_THROW(dm()->QryNmResceFEC_APRO->SetAsFloat(3e6), EConvertError);
+    EXPECT_THROW(dm()->QryNmResceCOD_EMPR->SetAsInteger(40000), EConvertError);
+    EXPECT_THROW(dm()->QryNmResceVAL_RESE->SetAsString(QStringLiteral("nan")), EConvertError);
+    EXPECT_TRUE(dm()->QryNmResceFEC_APRO->IsNull());
+    EXPECT_EQ(dm()->QryNmResceCOD_EMPR->AsInteger(), kCompany);
+    dm()->QryNmResce->Post();
+    const int sequence = dm()->QryNmResceRMT_COCE->AsInteger();
+
+    dm()->QryNmResce->Close();
+    OpenRequests();
+    GoTo(kCompany, sequence, "01");
+    EXPECT_EQ(dm()->QryNmResceFEC_RESE->AsString(), QStringLiteral("01/01/0001"));
+    EXPECT_EQ(dm()->QryNmResceFEC_EXPI->AsString(), QStringLiteral("31/12/9999 23:59:59"));
+    EXPECT_TRUE(dm()->QryNmResce->Notices().isEmpty());
+}
+
 TEST_F(DataModuleTest, FailedStoreOfAnEditIsAbsorbedAndRetried)
 {
     OpenRequests();
