@@ -161,4 +161,17 @@ QVariant ToStoredValue(const QVariant& value, zdb::FieldType type, const QString
     return ToStoredValue(value, column);
 }
 
+void SizeUndeclaredText(zdb::RowSet& result)
+{
+    for (int i = 0; i < result.columns.size(); ++i) {
+        zdb::ColumnDef& column = result.columns[i];
+        if (column.type != zdb::FieldType::String || column.size > 0)
+            continue;
+        qsizetype longest = 1;
+        for (const QVariantList& row : result.rows)
+            longest = qMax(longest, row.at(i).toString().size());
+        column.size = int(longest);
+    }
+}
+
 } // namespace znmresce

@@ -28,4 +28,8 @@ QVariant ToFieldValue(const QVariant& stored, zdb::FieldType type, const QString
 QVariant ToStoredValue(const QVariant& value, const zdb::ColumnDef& column);
 QVariant ToStoredValue(const QVariant& value, zdb::FieldType type, const QString& columnName);
 
+// Gives a text column without a declared size (an expression) the width of
+// its longest value.
+void SizeUndeclaredText(zdb::RowSet& result);
+
 } // namespace znmresce

@@ -3,12 +3,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/DemoData.h"
 #include "server/EngineErrors.h"
+#include "server/PostgresConnection.h"
+#include "server/PostgresSchema.h"
+#include "server/PostgresUri.h"
 #include "server/SqliteConnection.h"
 #include "server/Users.h"
 
-#include <QFile>
 #include <functional>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace znmresce {
@@ -21,9 +22,9 @@ void execAll(QSqlDatabase& db, const QStringList& statements)
         ExecOrThrow(db, sql, QStringLiteral("Error en la base de datos"));
 }
 
-void runInTransaction(QSqlDatabase& db, const std::function<void()>& work)
+void runInTransaction(QSqlDatabase& db, const QString& begin, const std::function<void()>& work)
 {
-    execAll(db, {QStringLiteral("BEGIN IMMEDIATE")});
+    execAll(db, {begin});
     try {
         work();
         execAll(db, {QStringLiteral("COMMIT")});
@@ -33,40 +34,38 @@ void runInTransaction(QSqlDatabase& db, const std::function<void()>& work)
     }
 }
 
+QString beginOf(const QString& location)
+{
+    return IsPostgresUri(location) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
 } // namespace
 
-QStringList SchemaStatements()
+void CreateDatabase(const QString& location)
 {
-    QFile file(QStringLiteral(":/znmresce/sql/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("No se encuentra el esquema de la base de datos"));
-    QString text = QString::fromUtf8(file.readAll());
-    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    QStringList statements;
-    for (const QString& part : text.split(QLatin1Char(';')))
-        if (!part.trimmed().isEmpty())
-            statements.append(part.trimmed());
-    return statements;
+    if (IsPostgresUri(location))
+        return CreatePostgresSchema(location);
+    SqlConnection connection = OpenSqliteFile(location, SqliteOpen::Create);
+    runInTransaction(connection.db(), beginOf(location), [&] { execAll(connection.db(), SchemaStatements()); });
 }
 
-void CreateDatabase(const QString& path)
+void LoadDemoData(const QString& location, const QString& demoPassword)
 {
-    SqlConnection connection = OpenSqliteFile(path, SqliteOpen::Create);
-    runInTransaction(connection.db(), [&] { execAll(connection.db(), SchemaStatements()); });
+    SqlConnection connection = OpenDatabase(location);
+    runInTransaction(connection.db(), beginOf(location), [&] { InsertDemoData(connection.db(), demoPassword); });
 }
 
-void LoadDemoData(const QString& path, const QString& demoPassword)
+void SetUserPassword(const QString& location, const QString& userCode, const QString& password)
 {
-    SqlConnection connection = OpenDatabase(path);
-    runInTransaction(connection.db(), [&] { InsertDemoData(connection.db(), demoPassword); });
-}
-
-void SetUserPassword(const QString& path, const QString& userCode, const QString& password)
-{
-    SqlConnection connection = OpenDatabase(path);
+    SqlConnection connection = OpenDatabase(location);
     StoreUserPassword(connection.db(), userCode, password);
 }
 
-SqlConnection OpenDatabase(const QString& path) { return OpenSqliteFile(path, SqliteOpen::ReadWrite); }
+SqlConnection OpenDatabase(const QString& location)
+{
+    if (IsPostgresUri(location))
+        return OpenPostgres(location);
+    return OpenSqliteFile(location, SqliteOpen::ReadWrite);
+}
 
 } // namespace znmresce

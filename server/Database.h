@@ -1,7 +1,10 @@
 #pragma once
 
-// Database files of the server, for the tool and for test fixtures.
+// Databases of the server, for the tool and for test fixtures. A location is
+// a libpq URI ("postgresql://…", "postgres://…") naming a PostgreSQL
+// database, or else the path of an SQLite file.
 
+#include "server/Schema.h"
 #include "server/SqlConnection.h"
 
 #include <QString>
@@ -9,21 +12,20 @@
 
 namespace znmresce {
 
-// The statements of the server's schema, in order.
-QStringList SchemaStatements();
-
-// Creates a new database file holding the schema; throws EDatabaseError when
-// the file already exists or cannot be made.
-void CreateDatabase(const QString& path);
+// Creates the schema: a new SQLite file (throws EDatabaseError when the file
+// already exists or cannot be made) or the schema and its reader role in an
+// existing PostgreSQL database (throws Exception, changing nothing, when it
+// already has the schema).
+void CreateDatabase(const QString& location);
 
 // Fills a database made by CreateDatabase with the demo data (fixed seed);
 // every demo user gets `demoPassword`.
-void LoadDemoData(const QString& path, const QString& demoPassword);
+void LoadDemoData(const QString& location, const QString& demoPassword);
 
 // Replaces a user's password; throws Exception when the user does not exist.
-void SetUserPassword(const QString& path, const QString& userCode, const QString& password);
+void SetUserPassword(const QString& location, const QString& userCode, const QString& password);
 
-// A read-write connection on an existing database file.
-SqlConnection OpenDatabase(const QString& path);
+// A read-write connection on an existing database.
+SqlConnection OpenDatabase(const QString& location);
 
 } // namespace znmresce

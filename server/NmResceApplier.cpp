@@ -19,7 +19,10 @@ const QString kDuplicateKey =
 
 const QString kSaveRequest = QStringLiteral("No se pudo guardar la solicitud");
 
-QSqlQuery prepared(QSqlDatabase& db, const QString& sql) { return PrepareOrThrow(db, sql, kSaveRequest); }
+const QString kStillBusy = QStringLiteral(
+    "No se pudo guardar la solicitud: la base de datos siguió ocupada por otros usuarios tras %1 intentos.");
+constexpr int kAttempts = 5;
+constexpr std::size_t kKeptStatements = 32;
 
 void execOrThrow(QSqlQuery& query) { ExecOrThrow(query, kSaveRequest); }
 
@@ -39,6 +42,27 @@ QVariant columnValue(const QVariant& value, const zdb::ColumnDef& column)
 
 } // namespace
 
+// Statements stay prepared between rows: one freed inside a failed
+// PostgreSQL transaction could not be deallocated and would stay behind.
+QSqlQuery& NmResceApplier::prepared(const QString& sql)
+{
+    const auto found = statements_.find(sql);
+    if (found != statements_.end())
+        return found->second;
+    if (statements_.size() >= kKeptStatements)
+        statements_.clear();
+    return statements_.emplace(sql, PrepareOrThrow(backend_.writer(), sql, kSaveRequest)).first->second;
+}
+
+// On PostgreSQL a busy database is a deadlock or a serialization failure
+// (SQLSTATE 40P01, 40001): the transaction is run again a few times. SQLite
+// has already waited its busy timeout.
+bool NmResceApplier::worthRetrying(const EEngineError& e) const
+{
+    return e.failure() == EngineFailure::Busy &&
+           backend_.writer().driver()->dbmsType() == QSqlDriver::PostgreSQL;
+}
+
 NmResceApplier::NmResceApplier(ISqlBackend& backend)
     : backend_(backend), columns_(backend.prepareRead(QStringLiteral("SELECT * FROM NM_RESCE WHERE 1 = 0"))->run({}).columns)
 {
@@ -54,23 +78,28 @@ QList<zdb::ApplyResult> NmResceApplier::apply(const QList<zdb::RowChange>& chang
 
 zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
 {
-    zdb::ApplyResult result;
-    try {
-        QList<PostedValue> values = resolve(change);
-        WriteTransaction transaction(backend_, kSaveRequest);
-        switch (change.kind) {
-        case zdb::ChangeKind::Insert: insertRow(values, result); break;
-        case zdb::ChangeKind::Update: updateRow(values); break;
-        case zdb::ChangeKind::Delete: deleteRow(values); break;
+    for (int attempt = 1;; ++attempt) {
+        zdb::ApplyResult result;
+        try {
+            QList<PostedValue> values = resolve(change);
+            WriteTransaction transaction(backend_, kSaveRequest);
+            switch (change.kind) {
+            case zdb::ChangeKind::Insert: insertRow(values, result); break;
+            case zdb::ChangeKind::Update: updateRow(values); break;
+            case zdb::ChangeKind::Delete: deleteRow(values); break;
+            }
+            transaction.commit();
+            result.ok = true;
+            return result;
+        } catch (const EEngineError& e) {
+            if (!worthRetrying(e))
+                return zdb::ApplyResult{false, refusalOf(e), {}};
+            if (attempt == kAttempts)
+                return zdb::ApplyResult{false, kStillBusy.arg(kAttempts), {}};
+        } catch (const Exception& e) {
+            return zdb::ApplyResult{false, e.Message(), {}};
         }
-        transaction.commit();
-        result.ok = true;
-    } catch (const EEngineError& e) {
-        result = zdb::ApplyResult{false, refusalOf(e), {}};
-    } catch (const Exception& e) {
-        result = zdb::ApplyResult{false, e.Message(), {}};
     }
-    return result;
 }
 
 // Maps the posted columns onto the table's own (names come from the table,
@@ -121,13 +150,15 @@ void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& res
         }
     }
     if (sequence != values.end() && company != values.end() && withdrawal != values.end()) {
-        QSqlQuery existing = prepared(backend_.writer(), QStringLiteral(
+        QSqlQuery& existing = prepared(QStringLiteral(
             "SELECT 1 FROM NM_RESCE WHERE COD_EMPR = :empr AND RMT_COCE = :seq AND COD_RETI = :reti"));
         existing.bindValue(QStringLiteral(":empr"), company->newValue);
         existing.bindValue(QStringLiteral(":seq"), sequence->newValue);
         existing.bindValue(QStringLiteral(":reti"), withdrawal->newValue);
         execOrThrow(existing);
-        if (existing.next())
+        const bool taken = existing.next();
+        existing.finish();
+        if (taken)
             throw EDatabaseError(kDuplicateKey);
     }
     QStringList names, placeholders;
@@ -135,7 +166,7 @@ void NmResceApplier::insertRow(QList<PostedValue>& values, zdb::ApplyResult& res
         names.append(values.at(i).column->name);
         placeholders.append(QStringLiteral(":n%1").arg(i));
     }
-    QSqlQuery insert = prepared(backend_.writer(), QStringLiteral("INSERT INTO NM_RESCE (%1) VALUES (%2)")
+    QSqlQuery& insert = prepared(QStringLiteral("INSERT INTO NM_RESCE (%1) VALUES (%2)")
                                                        .arg(names.join(QStringLiteral(", ")),
                                                             placeholders.join(QStringLiteral(", "))));
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -167,16 +198,21 @@ void NmResceApplier::checkOriginal(const QList<PostedValue>& values)
     QStringList names;
     for (const PostedValue& v : values)
         names.append(v.column->name);
-    QSqlQuery current = prepared(backend_.writer(), QStringLiteral("SELECT %1 FROM NM_RESCE WHERE %2%3")
+    QSqlQuery& current = prepared(QStringLiteral("SELECT %1 FROM NM_RESCE WHERE %2%3")
                                                         .arg(names.join(QStringLiteral(", ")), keyCondition(),
                                                              backend_.lockRowsSuffix()));
     bindKey(current, values);
     execOrThrow(current);
-    if (!current.next())
+    const bool found = current.next();
+    QVariantList stored;
+    for (qsizetype i = 0; found && i < values.size(); ++i)
+        stored.append(current.value(int(i)));
+    current.finish();
+    if (!found)
         throw EDatabaseError(kChangedByOther);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const PostedValue& v = values.at(i);
-        if (ToFieldValue(current.value(int(i)), v.column->type, v.column->name) != v.oldValue)
+        if (ToFieldValue(stored.at(i), v.column->type, v.column->name) != v.oldValue)
             throw EDatabaseError(kChangedByOther);
     }
 }
@@ -190,7 +226,7 @@ void NmResceApplier::updateRow(const QList<PostedValue>& values)
             assignments.append(QStringLiteral("%1 = :n%2").arg(values.at(i).column->name).arg(i));
     if (assignments.isEmpty())
         return;
-    QSqlQuery update = prepared(backend_.writer(), QStringLiteral("UPDATE NM_RESCE SET %1 WHERE %2")
+    QSqlQuery& update = prepared(QStringLiteral("UPDATE NM_RESCE SET %1 WHERE %2")
                                                        .arg(assignments.join(QStringLiteral(", ")), keyCondition()));
     bindKey(update, values);
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -204,7 +240,7 @@ void NmResceApplier::updateRow(const QList<PostedValue>& values)
 void NmResceApplier::deleteRow(const QList<PostedValue>& values)
 {
     checkOriginal(values);
-    QSqlQuery remove = prepared(backend_.writer(), QStringLiteral("DELETE FROM NM_RESCE WHERE %1").arg(keyCondition()));
+    QSqlQuery& remove = prepared(QStringLiteral("DELETE FROM NM_RESCE WHERE %1").arg(keyCondition()));
     bindKey(remove, values);
     execOrThrow(remove);
     if (remove.numRowsAffected() != 1)

@@ -10,9 +10,11 @@
 // company, one never given before.
 
 #include "platform/protocol/Provider.h"
+#include "server/EngineErrors.h"
 #include "server/SqlBackend.h"
 
-class QSqlQuery;
+#include <QSqlQuery>
+#include <map>
 
 namespace znmresce {
 
@@ -39,9 +41,12 @@ private:
     void checkOriginal(const QList<PostedValue>& values);
     QString keyCondition() const;
     void bindKey(QSqlQuery& query, const QList<PostedValue>& values) const;
+    QSqlQuery& prepared(const QString& sql);
+    bool worthRetrying(const EEngineError& e) const;
 
     ISqlBackend& backend_;
     QList<zdb::ColumnDef> columns_;  // of the table, in its order
+    std::map<QString, QSqlQuery> statements_;  // kept prepared, by text
 };
 
 } // namespace znmresce

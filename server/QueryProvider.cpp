@@ -10,7 +10,7 @@ QueryProvider::QueryProvider(ISqlBackend& backend, ProviderDefinition definition
 IReadStatement& QueryProvider::ownStatement()
 {
     if (!own_)
-        own_ = backend_.prepareRead(definition_.ownSql);
+        own_ = backend_.prepareOwnRead(definition_.ownSql);
     return *own_;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<zdb::IAppServer> createServer(const zdb::ServerLogin& login)
 {
-    std::unique_ptr<ISqlBackend> backend = OpenSqliteBackend(login.location);
+    std::unique_ptr<ISqlBackend> backend = OpenSqlBackend(login.location);
     if (!AuthenticateUser(backend->writer(), login.user, login.password))
         throw zdb::ELoginRefused();
     return std::make_unique<ZNmResceDmr>(std::move(backend));

@@ -2,8 +2,8 @@
 
 // Registers the application server "ZNmResce.ZNmResceDmr" in the
 // connection's server registry. Creating it takes a login whose location is
-// the SQLite database file and whose user and password are checked against
-// the suite's users.
+// the database (an SQLite file path or a PostgreSQL URI) and whose user and
+// password are checked against the suite's users.
 
 namespace znmresce {
 

@@ -39,6 +39,8 @@ public:
     // a function outside ClientSqlRules is refused with EDatabaseError before
     // it runs; hidden columns read as NULL; each run keeps to ReadLimits.
     virtual std::unique_ptr<IReadStatement> prepareRead(const QString& sql) = 0;
+    // Prepares one of the server's own fixed provider queries.
+    virtual std::unique_ptr<IReadStatement> prepareOwnRead(const QString& sql) { return prepareRead(sql); }
     // The statement that opens a write transaction taking the write lock at once.
     virtual QString beginWriteSql() const = 0;
     // Appended to a SELECT inside a write transaction so that the rows it
@@ -57,5 +59,13 @@ struct SqliteSettings {
 // Opens the SQLite database file at `path`; throws EDatabaseError when the
 // file does not exist or cannot be opened.
 std::unique_ptr<ISqlBackend> OpenSqliteBackend(const QString& path, const SqliteSettings& settings = {});
+
+// Connects to the PostgreSQL database of a libpq URI, as the URI's role and
+// as the reader role; throws EDatabaseError with one Spanish message when the
+// server is down, refuses a role or the database lacks the schema.
+std::unique_ptr<ISqlBackend> OpenPostgresBackend(const QString& uri);
+
+// PostgreSQL for a libpq URI, else the SQLite file at the path.
+std::unique_ptr<ISqlBackend> OpenSqlBackend(const QString& location);
 
 } // namespace znmresce

@@ -98,21 +98,6 @@ zdb::FieldType typeOfStoredValue(int storageClass)
     }
 }
 
-// A text column without a declared size (an expression) is as wide as its
-// longest value.
-void sizeUndeclaredText(zdb::RowSet& result)
-{
-    for (int i = 0; i < result.columns.size(); ++i) {
-        zdb::ColumnDef& column = result.columns[i];
-        if (column.type != zdb::FieldType::String || column.size > 0)
-            continue;
-        qsizetype longest = 1;
-        for (const QVariantList& row : result.rows)
-            longest = qMax(longest, row.at(i).toString().size());
-        column.size = int(longest);
-    }
-}
-
 } // namespace
 
 SqliteReadStatement::SqliteReadStatement(sqlite3* handle, SqliteReadGuard& guard, const QString& sql)
@@ -278,7 +263,7 @@ zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
     if (rc != SQLITE_DONE)
         throwQueryError(handle_);
     describeOnce(result, false, keyColumns);
-    sizeUndeclaredText(result);
+    SizeUndeclaredText(result);
     return result;
 }
 

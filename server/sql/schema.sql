@@ -1,10 +1,10 @@
 -- Schema of the ZNmResce application server.
 --
--- Written so that SQLite and PostgreSQL both run it, except:
---   * BLOB columns are BYTEA on PostgreSQL;
---   * PostgreSQL folds unquoted names to lower case, so the mixed-case
---     column names of NM_CONTR come back lower case there unless quoted.
--- Date-times are stored as text "yyyy-MM-dd HH:mm:ss.zzz" (local time).
+-- Written once for SQLite and PostgreSQL; when read for PostgreSQL, BLOB
+-- becomes BYTEA and TIMESTAMP TIMESTAMP(3) (server/Schema.cpp).
+-- PostgreSQL folds unquoted names to lower case; its read statements give
+-- the columns back as written here or in the query.
+-- On SQLite, date-times are stored as text "yyyy-MM-dd HH:mm:ss.zzz" (local time).
 -- Statements end with a semicolon; no semicolon appears inside a statement.
 
 CREATE TABLE GN_EMPRE (

@@ -1,7 +1,9 @@
-// znmresce-db: makes and maintains database files of the ZNmResce server.
-//   znmresce-db init PATH          new file with the schema
-//   znmresce-db demo PATH          new file with the schema and the demo data
-//   znmresce-db passwd PATH USER   new password of USER, one line on standard input
+// znmresce-db: makes and maintains databases of the ZNmResce server.
+//   znmresce-db init DB          the schema (a new file, or an existing PostgreSQL database)
+//   znmresce-db demo DB          the schema and the demo data
+//   znmresce-db passwd DB USER   new password of USER, one line on standard input
+// DB is an SQLite file path or a libpq URI (postgresql://…, postgres://…);
+// PostgreSQL's password comes from libpq's PGPASSWORD, PGPASSFILE or ~/.pgpass.
 // The demo users' password comes from ZELVAR_DEMO_PASSWORD (default "zelvar").
 // Passwords are always hashed with the normal cost: the tool refuses to run
 // with ZELVAR_PWHASH_LIMITS=min, the tests' cheap cost; it refuses an empty
@@ -21,7 +23,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("uso: znmresce-db init RUTA | demo RUTA | passwd RUTA USUARIO\n", stderr);
+    std::fputs("uso: znmresce-db init BASE | demo BASE | passwd BASE USUARIO\n"
+               "  BASE: ruta de un archivo SQLite o URI de PostgreSQL (postgresql://...)\n", stderr);
     return 2;
 }
 

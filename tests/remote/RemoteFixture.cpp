@@ -40,7 +40,7 @@ Outcome OutcomeOf(const std::function<void()>& call)
 
 void RemoteTest::SetUp()
 {
-    ServerTest::SetUp();
+    SqliteServerTest::SetUp();
     zelvartest::ServerSettings settings;
     settings.database = path_;
     server_ = std::make_unique<zelvartest::RunningServer>(settings);

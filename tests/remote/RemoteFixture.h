@@ -18,9 +18,9 @@ struct Outcome {
 };
 Outcome OutcomeOf(const std::function<void()>& call);
 
-class RemoteTest : public servertest::ServerTest {
+class RemoteTest : public servertest::SqliteServerTest {
 public:
-    using ServerTest::fetch;
+    using ServerFixture::fetch;
 
 protected:
     void SetUp() override;

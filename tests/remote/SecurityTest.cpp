@@ -140,7 +140,7 @@ class TlsTest : public RemoteTest {
 protected:
     void SetUp() override
     {
-        servertest::ServerTest::SetUp();
+        servertest::SqliteServerTest::SetUp();
         cert_ = dir_.filePath(QStringLiteral("cert.pem"));
         const QString key = dir_.filePath(QStringLiteral("key.pem"));
         zelvartest::RunTool(QStringLiteral("openssl"),

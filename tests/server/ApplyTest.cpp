@@ -44,7 +44,7 @@ QList<zdb::ApplyResult> applyTo(zdb::IAppServer& server, const QList<zdb::RowCha
     return server.provider(QStringLiteral("DtsPNmResce"))->apply(changes);
 }
 
-TEST_F(ServerTest, InsertWithSequenceZeroGetsTheNextNumberOfItsCompany)
+TEST_P(ServerTest, InsertWithSequenceZeroGetsTheNextNumberOfItsCompany)
 {
     auto server = login();
     const QList<zdb::ApplyResult> results =
@@ -73,12 +73,16 @@ int postWithSequenceZero(zdb::IAppServer& server)
     return result.assigned.value("RMT_COCE", -1).toInt();
 }
 
-// Parameter: the file was made before the server kept its counters.
-class SequenceTest : public ServerTest, public ::testing::WithParamInterface<bool> {};
+// Parameters: the backend, and whether the database was made before the
+// server kept its counters.
+class SequenceTest : public ServerFixture, public ::testing::WithParamInterface<std::tuple<Backend, bool>> {
+protected:
+    void SetUp() override { setUpOn(std::get<0>(GetParam())); }
+};
 
 TEST_P(SequenceTest, ASequenceNumberIsNeverGivenTwiceAlsoAfterTheHighestRequestIsDeleted)
 {
-    if (GetParam())
+    if (std::get<1>(GetParam()))
         exec(QStringLiteral("DROP TABLE REQUEST_SEQUENCE"));
     auto server = login();
     EXPECT_EQ(postWithSequenceZero(*server), 3);
@@ -97,10 +101,15 @@ TEST_P(SequenceTest, ASequenceNumberIsNeverGivenTwiceAlsoAfterTheHighestRequestI
     EXPECT_EQ(postWithSequenceZero(*again), 42) << "the counter is kept in the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SequenceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "MadeBeforeCounters" : "Current"; });
+INSTANTIATE_TEST_SUITE_P(Files, SequenceTest,
+                         ::testing::Combine(::testing::Values(Backend::Sqlite, Backend::Postgres),
+                                            ::testing::Values(false, true)),
+                         [](const auto& info) {
+                             return BackendName({std::get<0>(info.param), info.index}) +
+                                    (std::get<1>(info.param) ? "MadeBeforeCounters" : "Current");
+                         });
 
-TEST_F(ServerTest, InsertWithAGivenSequenceKeepsItAndRefusesADuplicateKey)
+TEST_P(ServerTest, InsertWithAGivenSequenceKeepsItAndRefusesADuplicateKey)
 {
     auto server = login();
     QVariantList values = newRequest(1, "4");
@@ -118,7 +127,7 @@ TEST_F(ServerTest, InsertWithAGivenSequenceKeepsItAndRefusesADuplicateKey)
     EXPECT_FALSE(storedRequest(*server, 40).isEmpty());
 }
 
-TEST_F(ServerTest, UpdateAndDeleteOfARowChangedByAnotherServerAreRefused)
+TEST_P(ServerTest, UpdateAndDeleteOfARowChangedByAnotherServerAreRefused)
 {
     auto first = login();
     auto second = login(QStringLiteral("consulta"), kViewerPassword);
@@ -148,7 +157,7 @@ TEST_F(ServerTest, UpdateAndDeleteOfARowChangedByAnotherServerAreRefused)
     EXPECT_TRUE(storedRequest(*first, 2).isEmpty());
 }
 
-TEST_F(ServerTest, RefusedRowsChangeNothingAndDoNotStopTheOthers)
+TEST_P(ServerTest, RefusedRowsChangeNothingAndDoNotStopTheOthers)
 {
     auto server = login();
     const QVariantList first = storedRequest(*server, 1);
@@ -182,7 +191,7 @@ TEST_F(ServerTest, RefusedRowsChangeNothingAndDoNotStopTheOthers)
     EXPECT_EQ(storedRequest(*server, 2).at(3).toInt(), 1);
 }
 
-TEST_F(ServerTest, ValuesAtTheLimitsAreStoredAndTheListStillOpens)
+TEST_P(ServerTest, ValuesAtTheLimitsAreStoredAndTheListStillOpens)
 {
     auto server = login();
     QVariantList limits = newRequest(1, "3");
@@ -229,7 +238,8 @@ TEST_F(ServerTest, ValuesAtTheLimitsAreStoredAndTheListStillOpens)
     EXPECT_EQ(read.at(13).toString(), limits.at(13).toString());
 }
 
-class StoredForms : public ServerTest {
+// Stored text forms of dates: SQLite files keep dates as text.
+class StoredForms : public SqliteServerTest {
 protected:
     // The stored text of one column of the request with that sequence number.
     QString storedText(const QString& column, int sequence)
@@ -292,7 +302,7 @@ TEST_F(StoredForms, AnUnreadableStoredDateReadsAsEmptyIsNamedOnceAndStaysAsStore
     EXPECT_EQ(storedText(QStringLiteral("FEC_APRO"), 1), QStringLiteral("pronto"));
 }
 
-TEST_F(ServerTest, OnlyTheRequestProviderTakesChanges)
+TEST_P(ServerTest, OnlyTheRequestProviderTakesChanges)
 {
     auto server = login();
     const QString before = snapshot();

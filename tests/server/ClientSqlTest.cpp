@@ -14,45 +14,80 @@ namespace {
 struct RefusedText {
     const char* what;
     QString sql;
+    QString message = QStringLiteral("Consulta no permitida");  // how the refusal starts
 };
 
-QList<RefusedText> refusedTexts(const QString& attachPath)
+// Texts every engine refuses.
+QList<RefusedText> refusedEverywhere()
 {
     return {
         {"delete", QStringLiteral("DELETE FROM NM_RESCE")},
         {"update", QStringLiteral("UPDATE NM_RESCE SET VAL_RESE = 0")},
         {"insert", QStringLiteral("INSERT INTO NM_MRETI VALUES (1, '99', 'Nuevo')")},
-        {"replace", QStringLiteral("REPLACE INTO NM_MRETI VALUES (1, '3', 'Otro')")},
         {"two statements", QStringLiteral("SELECT * FROM NM_RESCE; DELETE FROM NM_RESCE")},
         {"two reads", QStringLiteral("SELECT 1; SELECT 2")},
         {"drop", QStringLiteral("DROP TABLE NM_RESCE")},
         {"create", QStringLiteral("CREATE TABLE INTRUSO (A INTEGER)")},
         {"alter", QStringLiteral("ALTER TABLE NM_RESCE ADD COLUMN X INTEGER")},
-        {"pragma", QStringLiteral("PRAGMA journal_mode=DELETE")},
-        {"pragma read", QStringLiteral("PRAGMA table_info(NM_RESCE)")},
-        {"attach", QStringLiteral("ATTACH DATABASE '%1' AS otra").arg(attachPath)},
         {"block comment hides a statement", QStringLiteral("SELECT 1 /* nada */; DELETE FROM NM_RESCE")},
         {"line comment hides a statement", QStringLiteral("SELECT 1 -- nada\r\n; DROP TABLE NM_RESCE")},
         {"with that deletes", QStringLiteral("WITH t AS (SELECT 1) DELETE FROM NM_RESCE")},
         {"with that updates", QStringLiteral("WITH t AS (SELECT 5 AS v) UPDATE NM_RESCE SET RMT_COCE = (SELECT v FROM t)")},
+    };
+}
+
+QList<RefusedText> refusedOnSqlite(const QString& attachPath)
+{
+    return {
+        {"replace", QStringLiteral("REPLACE INTO NM_MRETI VALUES (1, '3', 'Otro')")},
+        {"pragma", QStringLiteral("PRAGMA journal_mode=DELETE")},
+        {"pragma read", QStringLiteral("PRAGMA table_info(NM_RESCE)")},
+        {"attach", QStringLiteral("ATTACH DATABASE '%1' AS otra").arg(attachPath)},
         {"transaction", QStringLiteral("BEGIN IMMEDIATE")},
         {"vacuum", QStringLiteral("VACUUM")},
     };
 }
 
-TEST_F(ServerTest, ClientTextsThatAreNoSingleReadAreRefusedAndChangeNothing)
+QList<RefusedText> refusedOnPostgres()
 {
+    return {
+        {"a write that answers rows", QStringLiteral("INSERT INTO NM_MRETI VALUES (1, '99', 'Nuevo') RETURNING *")},
+        {"with that deletes and answers", QStringLiteral("WITH d AS (DELETE FROM NM_RESCE RETURNING *) SELECT * FROM d")},
+        {"row locks", QStringLiteral("SELECT * FROM NM_RESCE FOR UPDATE")},
+        {"transaction", QStringLiteral("START TRANSACTION")},
+        {"set role", QStringLiteral("SET ROLE postgres")},
+        {"role through a function", QStringLiteral("SELECT set_config('role', 'postgres', false)")},
+        {"copy out", QStringLiteral("COPY NM_RESCE TO STDOUT")},
+        {"copy in", QStringLiteral("COPY NM_MRETI FROM STDIN")},
+        {"copy to a file", QStringLiteral("COPY NM_RESCE TO '/tmp/zelvar-copia'")},
+        {"password hash", QStringLiteral("SELECT COD_USUA, PAS_HASH FROM GN_USUAR")},
+        {"password hash in a star", QStringLiteral("SELECT * FROM GN_USUAR")},
+        {"web service password", QStringLiteral("SELECT BDE_PASS FROM GN_WEBSE")},
+        {"a parameter hides a statement", QStringLiteral("SELECT :a; DELETE FROM NM_RESCE")},
+        {"dollar quotes hide nothing", QStringLiteral("SELECT $$;$$; DELETE FROM NM_RESCE")},
+        {"server file", QStringLiteral("SELECT pg_read_file('/etc/passwd')")},
+        {"past the timeout", QStringLiteral("SELECT pg_sleep(60)"), QStringLiteral("La consulta tardó más de")},
+    };
+}
+
+TEST_P(ServerTest, ClientTextsThatAreNoSingleReadAreRefusedAndChangeNothing)
+{
+    qputenv("ZELVAR_PG_STATEMENT_TIMEOUT_MS", "300");
     auto server = login();
+    qunsetenv("ZELVAR_PG_STATEMENT_TIMEOUT_MS");
     const QString attachPath = dir_.filePath(QStringLiteral("otra.db"));
+    QList<RefusedText> texts = refusedEverywhere();
+    texts += onPostgres() ? refusedOnPostgres() : refusedOnSqlite(attachPath);
     const QString before = snapshot();
     for (const char* provider : {"DtsPTemporal", "DtsPNmResce", "DtsPMreti"}) {
-        for (const RefusedText& text : refusedTexts(attachPath)) {
+        for (const RefusedText& text : texts) {
             SCOPED_TRACE(std::string(provider) + ": " + text.what);
             try {
-                fetch(*server, QString::fromLatin1(provider), {}, text.sql);
+                fetch(*server, QString::fromLatin1(provider), {{QStringLiteral("a"), zdb::ParamType::Integer, 1}},
+                      text.sql);
                 ADD_FAILURE() << "the text ran";
             } catch (const EDatabaseError& e) {
-                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Consulta no permitida"))) << e.what();
+                EXPECT_TRUE(e.Message().startsWith(text.message)) << e.what();
             }
         }
     }
@@ -62,7 +97,7 @@ TEST_F(ServerTest, ClientTextsThatAreNoSingleReadAreRefusedAndChangeNothing)
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPNmResce"), {}, QStringLiteral("SELECT * FROM NM_RESCE")).rows.size(), 2);
 }
 
-TEST_F(ServerTest, LookupQueryWithJoinRunsWithItsDeclaredColumns)
+TEST_P(ServerTest, LookupQueryWithJoinRunsWithItsDeclaredColumns)
 {
     auto server = login();
     const QString lookup = QStringLiteral(
@@ -85,7 +120,7 @@ TEST_F(ServerTest, LookupQueryWithJoinRunsWithItsDeclaredColumns)
     EXPECT_TRUE(none.rows.isEmpty());
 }
 
-TEST_F(ServerTest, UpperFoldsEveryLetterOnTheReadAndWriteConnections)
+TEST_F(SqliteServerTest, UpperFoldsEveryLetterOnTheReadAndWriteConnections)
 {
     auto server = login();
     const zdb::RowSet rows = fetch(
@@ -106,7 +141,7 @@ TEST_F(ServerTest, UpperFoldsEveryLetterOnTheReadAndWriteConnections)
 
 // A query-by-example filter wraps the lookup query: its columns keep their
 // declared types, and conditions name its output columns unambiguously.
-TEST_F(ServerTest, DerivedTableOverAJoinKeepsItsColumnsAndTakesConditions)
+TEST_P(ServerTest, DerivedTableOverAJoinKeepsItsColumnsAndTakesConditions)
 {
     auto server = login();
     const QString lookup = QStringLiteral(
@@ -123,7 +158,7 @@ TEST_F(ServerTest, DerivedTableOverAJoinKeepsItsColumnsAndTakesConditions)
     EXPECT_EQ(rows.rows.at(0).at(0).toString(), QStringLiteral("C-2"));
 }
 
-TEST_F(ServerTest, ClientTextParametersAreBoundNeverSpliced)
+TEST_P(ServerTest, ClientTextParametersAreBoundNeverSpliced)
 {
     auto server = login();
     const QString sql = QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI\r\nWHERE COD_EMPR = :Empresa AND NOM_RETI <> :nombre\r\n");
@@ -137,7 +172,7 @@ TEST_F(ServerTest, ClientTextParametersAreBoundNeverSpliced)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ServerTest, ExpressionColumnsTakeTheTypeOfTheirValues)
+TEST_P(ServerTest, ExpressionColumnsTakeTheTypeOfTheirValues)
 {
     auto server = login();
     const zdb::RowSet rows = fetch(*server, QStringLiteral("DtsPTemporal"), {},
@@ -149,7 +184,7 @@ TEST_F(ServerTest, ExpressionColumnsTakeTheTypeOfTheirValues)
     EXPECT_EQ(rows.columns.at(1).size, 8);
 }
 
-TEST_F(ServerTest, SyntaxErrorsAreReportedAsQueryErrors)
+TEST_P(ServerTest, SyntaxErrorsAreReportedAsQueryErrors)
 {
     auto server = login();
     try {

@@ -21,7 +21,7 @@ QVariantList methodArgs(const QString& credentials, const QString& codes = kCode
     return {QVariantList{codes}, credentials, QStringLiteral("X"), QStringLiteral("admin"), QVariant()};
 }
 
-TEST_F(ServerTest, LoginChecksUserAndPassword)
+TEST_P(ServerTest, LoginChecksUserAndPassword)
 {
     EXPECT_NE(login(), nullptr);
     EXPECT_NE(login(QStringLiteral("admin"), kAdminPassword), nullptr) << "user codes ignore letter case";
@@ -33,13 +33,13 @@ TEST_F(ServerTest, LoginChecksUserAndPassword)
     EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("ADMIN"), kViewerPassword); }), refused);
 }
 
-TEST_F(ServerTest, UserWithoutStoredHashCannotLogIn)
+TEST_P(ServerTest, UserWithoutStoredHashCannotLogIn)
 {
     exec(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, TIP_USUA) VALUES ('NUEVO', 'U')"));
     EXPECT_EQ(RefusalOf([&] { login(QStringLiteral("NUEVO"), QString()); }), QStringLiteral("Usuario o contraseña no válidos"));
 }
 
-TEST_F(ServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
+TEST_F(SqliteServerTest, MissingDatabaseFileIsAnErrorAndIsNotCreated)
 {
     zdb::ServerLogin credentials{QString(), QString(), dir_.filePath(QStringLiteral("falta.db")), QStringLiteral("ADMIN"),
                                  kAdminPassword};
@@ -67,7 +67,7 @@ void writeForeignSqliteFile(const QString& path, const QString& journalMode)
     ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO FOTOS VALUES (1, 'playa')")));
 }
 
-TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
+TEST_F(SqliteServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
 {
     connection_.reset();  // the fixture's file, closed, is this program's own database
     struct Case {
@@ -104,14 +104,14 @@ TEST_F(ServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
     }
 }
 
-TEST_F(ServerTest, RegistrationIsFoundByProgIdOrGuidAndRepeatable)
+TEST_F(SqliteServerTest, RegistrationIsFoundByProgIdOrGuidAndRepeatable)
 {
     znmresce::RegisterServerClass();
     EXPECT_TRUE(zdb::ServerRegistry::instance().isRegistered(QStringLiteral("znmresce.znmrescedmr")));
     EXPECT_TRUE(zdb::ServerRegistry::instance().isRegistered(QStringLiteral("{8546bbae-fc5f-4c4a-afe9-f6f125b419dd}")));
 }
 
-TEST_F(ServerTest, DummyHashCostsTheSameAsAStoredOne)
+TEST_F(SqliteServerTest, DummyHashCostsTheSameAsAStoredOne)
 {
     // Same algorithm and limits: everything up to the salt agrees.
     const QByteArray stored = znmresce::HashPassword(QStringLiteral("x"));
@@ -122,7 +122,7 @@ TEST_F(ServerTest, DummyHashCostsTheSameAsAStoredOne)
     EXPECT_FALSE(znmresce::VerifyPassword(stored, QStringLiteral("y")));
 }
 
-TEST_F(ServerTest, ProgramPathsAnswerInTheOrderAskedWithStoredUser)
+TEST_P(ServerTest, ProgramPathsAnswerInTheOrderAskedWithStoredUser)
 {
     auto server = login();
     QVariantList args = methodArgs(QStringLiteral("admin ") + kAdminPassword + QStringLiteral(" 1U"));
@@ -149,7 +149,7 @@ TEST_F(ServerTest, ProgramPathsAnswerInTheOrderAskedWithStoredUser)
     EXPECT_EQ(reversed[3].toString(), QStringLiteral("Consulta"));
 }
 
-TEST_F(ServerTest, CredentialsMayHoldAnEmptyPasswordOrOneWithBlanks)
+TEST_P(ServerTest, CredentialsMayHoldAnEmptyPasswordOrOneWithBlanks)
 {
     auto server = login();
     znmresce::SetUserPassword(path_, QStringLiteral("CONSULTA"), QString());
@@ -162,7 +162,7 @@ TEST_F(ServerTest, CredentialsMayHoldAnEmptyPasswordOrOneWithBlanks)
     EXPECT_EQ(blanks[2].toString(), QStringLiteral("A"));
 }
 
-TEST_F(ServerTest, WrongCredentialsOrUnknownCodesRaiseAndLeaveTheAnswerEmpty)
+TEST_P(ServerTest, WrongCredentialsOrUnknownCodesRaiseAndLeaveTheAnswerEmpty)
 {
     auto server = login();
     struct Case {

@@ -9,7 +9,7 @@ QVariantList noteArgs(const QString& form, const QString& key, const QVariant& n
     return {form, key, note};
 }
 
-TEST_F(ServerTest, NotesAreKeptPerFormAndKeyAndReplacedOnSave)
+TEST_P(ServerTest, NotesAreKeptPerFormAndKeyAndReplacedOnSave)
 {
     auto server = login();
     QVariantList read = noteArgs(QStringLiteral("FrmNmSAPRE"), QStringLiteral("1001"));
@@ -28,7 +28,7 @@ TEST_F(ServerTest, NotesAreKeptPerFormAndKeyAndReplacedOnSave)
     EXPECT_EQ(otherKey[2].toString(), QString());
 }
 
-TEST_F(ServerTest, NoteMethodsRefuseMissingArguments)
+TEST_P(ServerTest, NoteMethodsRefuseMissingArguments)
 {
     auto server = login();
     QVariantList tooFew{QStringLiteral("F")};
@@ -37,7 +37,7 @@ TEST_F(ServerTest, NoteMethodsRefuseMissingArguments)
     EXPECT_THROW(server->invoke(QStringLiteral("GuardarNota"), noForm), Exception);
 }
 
-TEST_F(ServerTest, CompaniesComeInCodeOrder)
+TEST_P(ServerTest, CompaniesComeInCodeOrder)
 {
     auto server = login();
     const zdb::RowSet rows = fetch(*server, QStringLiteral("DtsPGnEmpresas"), {});

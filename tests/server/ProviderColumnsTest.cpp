@@ -79,7 +79,7 @@ QList<ProviderCase> providerCases()
     };
 }
 
-TEST_F(ServerTest, EachProviderAnswersItsColumnsWithTypedValues)
+TEST_P(ServerTest, EachProviderAnswersItsColumnsWithTypedValues)
 {
     auto server = login();
     for (const ProviderCase& c : providerCases()) {
@@ -91,7 +91,7 @@ TEST_F(ServerTest, EachProviderAnswersItsColumnsWithTypedValues)
     }
 }
 
-TEST_F(ServerTest, RowValuesComeBackInTheirColumnTypes)
+TEST_P(ServerTest, RowValuesComeBackInTheirColumnTypes)
 {
     auto server = login();
     const zdb::RowSet resce = fetch(*server, QStringLiteral("DtsPNmResce"), {}, QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE"));
@@ -110,7 +110,7 @@ TEST_F(ServerTest, RowValuesComeBackInTheirColumnTypes)
     EXPECT_EQ(company.rows.at(0).at(1).toString(), QStringLiteral("Empresa Uno"));
 }
 
-TEST_F(ServerTest, ContractProviderAnswersAllEightyNineFields)
+TEST_P(ServerTest, ContractProviderAnswersAllEightyNineFields)
 {
     const QStringList text = {"nro_cont 12", "ind_acti 1", "TIP_SALA 1", "tip_remu 1*", "tip_cont 1*", "man_turn 1*",
                               "ind_sind 1*", "cod_carg 6*", "cod_esca 5*", "ide_arbo 2*", "tip_rete 1*", "reg_cesa 1*",
@@ -156,7 +156,7 @@ TEST_F(ServerTest, ContractProviderAnswersAllEightyNineFields)
     ExpectValuesTyped(rows);
 }
 
-TEST_F(ServerTest, ParameterOnlyProviderIgnoresCommandText)
+TEST_P(ServerTest, ParameterOnlyProviderIgnoresCommandText)
 {
     auto server = login();
     const QString before = snapshot();
@@ -167,7 +167,7 @@ TEST_F(ServerTest, ParameterOnlyProviderIgnoresCommandText)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ServerTest, MissingParameterAndUnknownProviderAreNamed)
+TEST_P(ServerTest, MissingParameterAndUnknownProviderAreNamed)
 {
     auto server = login();
     try {
@@ -186,4 +186,9 @@ TEST_F(ServerTest, MissingParameterAndUnknownProviderAreNamed)
 }
 
 } // namespace
+} // namespace servertest
+
+namespace servertest {
+// Every ServerTest case of the server tests runs on both backends.
+INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 } // namespace servertest

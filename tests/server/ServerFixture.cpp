@@ -18,7 +18,7 @@ namespace servertest {
 namespace {
 
 const char* kFixture[] = {
-    "INSERT INTO GN_EMPRE VALUES (1, 'Empresa Uno', 900123456, X'89504E47')",
+    "INSERT INTO GN_EMPRE VALUES (1, 'Empresa Uno', 900123456, NULL)",
     "INSERT INTO GN_EMPRE VALUES (2, 'Empresa Dos', 900654321, NULL)",
     "INSERT INTO GN_DIGIF VALUES ('Z0000030', 'Variable', 'S')",
     "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, COD_EMPL) VALUES ('ADMIN', 'Administrador', 'A', 5001)",
@@ -48,21 +48,34 @@ const char* kFixture[] = {
 
 } // namespace
 
-void ServerTest::SetUp()
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+void ServerFixture::setUpOn(Backend backend)
 {
     qputenv("ZELVAR_PWHASH_LIMITS", "min");
-    ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("server.db"));
+    backend_ = backend;
+    if (backend == Backend::Postgres) {
+        ZELVAR_REQUIRE_POSTGRES();
+        scratch_ = std::make_unique<zelvartest::ScratchPostgresDatabase>();
+        path_ = scratch_->uri();
+    } else {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("server.db"));
+    }
     znmresce::CreateDatabase(path_);
     connection_ = std::make_unique<znmresce::SqlConnection>(znmresce::OpenDatabase(path_));
     for (const char* sql : kFixture)
         exec(QString::fromUtf8(sql));
+    exec(QStringLiteral("UPDATE GN_EMPRE SET BMP_REPO = ? WHERE COD_EMPR = 1"), {QByteArray::fromHex("89504E47")});
     znmresce::SetUserPassword(path_, QStringLiteral("ADMIN"), kAdminPassword);
     znmresce::SetUserPassword(path_, QStringLiteral("consulta"), kViewerPassword);
     znmresce::RegisterServerClass();
 }
 
-void ServerTest::exec(const QString& sql, const QVariantList& values)
+void ServerFixture::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection_->db());
     ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
@@ -71,7 +84,7 @@ void ServerTest::exec(const QString& sql, const QVariantList& values)
     ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
 }
 
-QVariant ServerTest::storedValue(const QString& sql, const QVariantList& values)
+QVariant ServerFixture::storedValue(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection_->db());
     EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
@@ -81,20 +94,26 @@ QVariant ServerTest::storedValue(const QString& sql, const QVariantList& values)
     return query.value(0);
 }
 
-QString ServerTest::snapshot()
+QString ServerFixture::snapshot()
 {
     QString text;
     QSqlQuery tables(connection_->db());
-    tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+    tables.exec(onPostgres() ? QStringLiteral("SELECT c.relname, c.relkind || ':' || string_agg(a.attname || ' ' ||"
+                                              " format_type(a.atttypid, a.atttypmod), ', ' ORDER BY a.attnum)"
+                                              " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                              " LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
+                                              " WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')"
+                                              " GROUP BY c.relname, c.relkind ORDER BY 1")
+                             : QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
     QStringList names;
     while (tables.next()) {
         text += tables.value(1).toString() + QLatin1Char('\n');
-        if (tables.value(1).toString().startsWith(QLatin1String("CREATE TABLE")))
+        if (tables.value(1).toString().startsWith(onPostgres() ? QLatin1String("r:") : QLatin1String("CREATE TABLE")))
             names.append(tables.value(0).toString());
     }
     for (const QString& table : names) {
         QSqlQuery rows(connection_->db());
-        rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, onPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid")));
         while (rows.next()) {
             for (int i = 0; i < rows.record().count(); ++i)
                 text += rows.value(i).toString() + QLatin1Char('|');
@@ -104,7 +123,7 @@ QString ServerTest::snapshot()
     return text;
 }
 
-std::unique_ptr<zdb::IAppServer> ServerTest::login(const QString& user, const QString& password)
+std::unique_ptr<zdb::IAppServer> ServerFixture::login(const QString& user, const QString& password)
 {
     zdb::ServerLogin credentials;
     credentials.location = path_;
@@ -113,7 +132,7 @@ std::unique_ptr<zdb::IAppServer> ServerTest::login(const QString& user, const QS
     return zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(), credentials);
 }
 
-zdb::RowSet ServerTest::fetch(zdb::IAppServer& server, const QString& provider, const QList<zdb::Param>& params,
+zdb::RowSet ServerFixture::fetch(zdb::IAppServer& server, const QString& provider, const QList<zdb::Param>& params,
                               const QString& commandText)
 {
     zdb::ProviderRequest request;

@@ -1,10 +1,12 @@
 #pragma once
 
-// A fresh database file per test, with a small fixture, and a server logged
-// in on it.
+// A fresh database per test, with a small fixture, and a server logged in
+// on it: an SQLite file, or a PostgreSQL database of the test cluster. The
+// cases of ServerTest run on both backends.
 
 #include "platform/protocol/AppServer.h"
 #include "server/SqlConnection.h"
+#include "tests/support/PostgresTestDatabase.h"
 
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -17,24 +19,43 @@ namespace servertest {
 inline const QString kAdminPassword = QStringLiteral("clave de prueba");
 inline const QString kViewerPassword = QStringLiteral("otra-clave");
 
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override;
+enum class Backend { Sqlite, Postgres };
 
-    // Runs a statement on the file with positional values.
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void setUpOn(Backend backend);
+    bool onPostgres() const { return backend_ == Backend::Postgres; }
+
+    // Runs a statement on the database with positional values.
     void exec(const QString& sql, const QVariantList& values = {});
-    // The first value the query answers on the file.
+    // The first value the query answers on the database.
     QVariant storedValue(const QString& sql, const QVariantList& values = {});
-    // Every row of every table, as text, to compare before and after.
+    // The tables and every row of every table, as text, to compare before and after.
     QString snapshot();
     std::unique_ptr<zdb::IAppServer> login(const QString& user = QStringLiteral("ADMIN"),
                                            const QString& password = kAdminPassword);
     static zdb::RowSet fetch(zdb::IAppServer& server, const QString& provider, const QList<zdb::Param>& params,
                              const QString& commandText = {});
 
+    Backend backend_ = Backend::Sqlite;
     QTemporaryDir dir_;
-    QString path_;
+    std::unique_ptr<zelvartest::ScratchPostgresDatabase> scratch_;
+    QString path_;  // where the database is: a file path or a PostgreSQL URI
     std::unique_ptr<znmresce::SqlConnection> connection_;
+};
+
+// The cases that run on both backends.
+class ServerTest : public ServerFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override { setUpOn(GetParam()); }
+};
+
+// The cases about SQLite files.
+class SqliteServerTest : public ServerFixture {
+protected:
+    void SetUp() override { setUpOn(Backend::Sqlite); }
 };
 
 QString FieldTypeName(zdb::FieldType type);

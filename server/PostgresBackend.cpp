@@ -1,0 +1,86 @@
+#include "server/SqlBackend.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "server/PostgresConnection.h"
+#include "server/PostgresReadStatement.h"
+#include "server/PostgresSchema.h"
+#include "server/Schema.h"
+
+namespace znmresce {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 30000;
+
+PostgresReadSettings readSettings()
+{
+    PostgresReadSettings settings;
+    bool ok = false;
+    const int timeout = qEnvironmentVariableIntValue("ZELVAR_PG_STATEMENT_TIMEOUT_MS", &ok);
+    settings.timeoutMs = ok && timeout > 0 ? timeout : kDefaultTimeoutMs;
+    for (const SchemaTable& table : SchemaTables())
+        for (const QString& column : table.columns)
+            settings.declaredNames.insert((table.name + QLatin1Char('.') + column).toLower(), column);
+    return settings;
+}
+
+SqlConnection openWithSchema(const QString& uri)
+{
+    SqlConnection connection = OpenPostgres(uri);
+    if (!PostgresHasSchema(connection.db()))
+        throw EDatabaseError(QStringLiteral("La base de datos PostgreSQL %1 no tiene el esquema del servidor;"
+                                            " créelo con «znmresce-db init».")
+                                 .arg(ParsePostgresUri(uri).database));
+    return connection;
+}
+
+// The writer connects as the URI's role; client SQL runs on a connection of
+// its own as the reader role, which can read and nothing else. The server's
+// own provider queries (fixed texts) read on the writer.
+class PostgresBackend : public ISqlBackend {
+public:
+    explicit PostgresBackend(const QString& uri)
+        : writer_(openWithSchema(uri)),
+          reader_(OpenPostgres(uri, QString::fromLatin1(kPostgresReaderRole), PostgresReaderPassword())),
+          settings_(readSettings())
+    {
+    }
+
+    QSqlDatabase& writer() override { return writer_.db(); }
+
+    std::unique_ptr<IReadStatement> prepareRead(const QString& sql) override
+    {
+        return std::make_unique<PostgresReadStatement>(PostgresHandle(reader_.db()), sql, settings_);
+    }
+
+    std::unique_ptr<IReadStatement> prepareOwnRead(const QString& sql) override
+    {
+        return std::make_unique<PostgresReadStatement>(PostgresHandle(writer_.db()), sql, settings_);
+    }
+
+    QString beginWriteSql() const override
+    {
+        return QStringLiteral("START TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    }
+
+    QString lockRowsSuffix() const override { return QStringLiteral(" FOR UPDATE"); }
+
+private:
+    SqlConnection writer_;
+    SqlConnection reader_;
+    PostgresReadSettings settings_;
+};
+
+} // namespace
+
+std::unique_ptr<ISqlBackend> OpenPostgresBackend(const QString& uri)
+{
+    return std::make_unique<PostgresBackend>(uri);
+}
+
+std::unique_ptr<ISqlBackend> OpenSqlBackend(const QString& location)
+{
+    return IsPostgresUri(location) ? OpenPostgresBackend(location) : OpenSqliteBackend(location);
+}
+
+} // namespace znmresce

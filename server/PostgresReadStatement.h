@@ -1,0 +1,55 @@
+#pragma once
+
+// One SELECT prepared on a PostgreSQL connection with libpq's extended
+// protocol (so a text holding a second statement does not prepare), run in
+// a transaction of its own, START TRANSACTION READ ONLY, under a statement
+// timeout, in one round trip (libpq's pipeline mode). Columns come with the
+// types, sizes and NOT NULL marks of their declarations.
+
+#include "server/SqlBackend.h"
+
+#include <QHash>
+#include <QStringList>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace znmresce {
+
+struct PostgresReadSettings {
+    int timeoutMs = 30000;
+    // Column names as the schema writes them, by lower-case "table.column":
+    // PostgreSQL folds unquoted names, the columns come back as declared.
+    QHash<QString, QString> declaredNames;
+};
+
+class PostgresReadStatement : public IReadStatement {
+public:
+    // Throws EDatabaseError when the text does not prepare, holds more than
+    // one statement or answers no rows.
+    PostgresReadStatement(PGconn* connection, const QString& sql, const PostgresReadSettings& settings);
+    ~PostgresReadStatement() override;
+    PostgresReadStatement(const PostgresReadStatement&) = delete;
+    PostgresReadStatement& operator=(const PostgresReadStatement&) = delete;
+
+    zdb::RowSet run(const zdb::ProviderRequest& request) override;
+
+private:
+    struct ColumnCodec {
+        unsigned typeOid;
+        bool blankPadded;
+    };
+    void describe();
+    QStringList readCatalog();  // table names by column, empty when none
+    QVariantList readRow(const PGresult* result, int row) const;
+
+    PGconn* connection_;
+    QByteArray name_;
+    int timeoutMs_;
+    QStringList parameterNames_;  // by number - 1
+    QList<zdb::ColumnDef> columns_;
+    QList<ColumnCodec> codecs_;
+    QList<QPair<unsigned, int>> origins_;  // table oid and column number, 0 when none
+};
+
+} // namespace znmresce
