@@ -16,6 +16,9 @@ const QString kAssign = QStringLiteral("No se pudo asignar el secuencial");
 
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
+    // PostgreSQL prepares no DDL: a statement without values runs as it is.
+    if (values.isEmpty())
+        return ExecOrThrow(db, sql, kAssign);
     QSqlQuery query = PrepareOrThrow(db, sql, kAssign);
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values.at(i));

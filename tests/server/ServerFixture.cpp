@@ -78,6 +78,10 @@ void ServerFixture::setUpOn(Backend backend)
 void ServerFixture::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection_->db());
+    if (values.isEmpty()) {  // PostgreSQL prepares no DDL
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        return;
+    }
     ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
