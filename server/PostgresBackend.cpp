@@ -36,7 +36,7 @@ SqlConnection openWithSchema(const QString& uri)
 
 // The writer connects as the URI's role; client SQL runs on a connection of
 // its own as the reader role, which can read and nothing else. The server's
-// own provider queries (fixed texts) read on the writer.
+// own provider queries (fixed texts) read on the writer, unguarded.
 class PostgresBackend : public ISqlBackend {
 public:
     explicit PostgresBackend(const QString& uri)
@@ -44,6 +44,8 @@ public:
           reader_(OpenPostgres(uri, QString::fromLatin1(kPostgresReaderRole), PostgresReaderPassword())),
           settings_(readSettings())
     {
+        ownSettings_ = settings_;
+        ownSettings_.guarded = false;
     }
 
     QSqlDatabase& writer() override { return writer_.db(); }
@@ -55,7 +57,7 @@ public:
 
     std::unique_ptr<IReadStatement> prepareOwnRead(const QString& sql) override
     {
-        return std::make_unique<PostgresReadStatement>(PostgresHandle(writer_.db()), sql, settings_);
+        return std::make_unique<PostgresReadStatement>(PostgresHandle(writer_.db()), sql, ownSettings_);
     }
 
     QString beginWriteSql() const override
@@ -69,6 +71,7 @@ private:
     SqlConnection writer_;
     SqlConnection reader_;
     PostgresReadSettings settings_;
+    PostgresReadSettings ownSettings_;
 };
 
 } // namespace

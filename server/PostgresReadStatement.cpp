@@ -127,7 +127,7 @@ QByteArray parameterText(const QVariant& value)
 
 PostgresReadStatement::PostgresReadStatement(PGconn* connection, const QString& sql,
                                              const PostgresReadSettings& settings)
-    : connection_(connection), name_(nextStatementName()), timeoutMs_(settings.timeoutMs)
+    : connection_(connection), name_(nextStatementName()), guarded_(settings.guarded), timeoutMs_(settings.timeoutMs)
 {
     const NumberedQuery numbered = NumberPlaceholders(sql);
     if (numbered.trailingText)
@@ -256,31 +256,49 @@ QVariantList PostgresReadStatement::readRow(const PGresult* result, int row) con
     return values;
 }
 
+// Parameter values in libpq's form: text, byte arrays in binary.
+struct PostgresReadStatement::Bound {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
 zdb::RowSet PostgresReadStatement::run(const zdb::ProviderRequest& request)
 {
-    const int count = int(parameterNames_.size());
-    std::vector<QByteArray> texts(count);
-    std::vector<const char*> values(count, nullptr);
-    std::vector<int> lengths(count, 0), formats(count, 0);
-    for (int i = 0; i < count; ++i) {
-        const zdb::Param* param = request.findParam(parameterNames_.at(i));
+    const std::size_t count = std::size_t(parameterNames_.size());
+    Bound bound{std::vector<QByteArray>(count), std::vector<const char*>(count, nullptr), std::vector<int>(count, 0),
+                std::vector<int>(count, 0)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const zdb::Param* param = request.findParam(parameterNames_.at(qsizetype(i)));
         if (!param)
-            throw EDatabaseError(QStringLiteral("Falta el parámetro %1").arg(parameterNames_.at(i)));
+            throw EDatabaseError(QStringLiteral("Falta el parámetro %1").arg(parameterNames_.at(qsizetype(i))));
         if (!param->value.isValid() || param->value.isNull())
             continue;
         const bool binary = param->value.typeId() == QMetaType::QByteArray;
-        texts[i] = binary ? param->value.toByteArray() : parameterText(param->value);
-        values[i] = texts[i].constData();
-        lengths[i] = int(texts[i].size());
-        formats[i] = binary ? 1 : 0;
+        bound.texts[i] = binary ? param->value.toByteArray() : parameterText(param->value);
+        bound.values[i] = bound.texts[i].constData();
+        bound.lengths[i] = int(bound.texts[i].size());
+        bound.formats[i] = binary ? 1 : 0;
     }
+    if (guarded_)
+        return runGuarded(bound);
+    const Result rows(PQexecPrepared(connection_, name_.constData(), int(count), bound.values.data(),
+                                     bound.lengths.data(), bound.formats.data(), 0));
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        throw EDatabaseError(refusalOf(rows.get(), timeoutMs_));
+    return answer(rows.get());
+}
 
+zdb::RowSet PostgresReadStatement::runGuarded(const Bound& bound)
+{
     const QByteArray timeout = "SET LOCAL statement_timeout = " + QByteArray::number(timeoutMs_);
     if (PQenterPipelineMode(connection_) != 1)
         throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineText(PQerrorMessage(connection_))));
     PQsendQueryParams(connection_, "START TRANSACTION READ ONLY", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQsendQueryParams(connection_, timeout.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    PQsendQueryPrepared(connection_, name_.constData(), count, values.data(), lengths.data(), formats.data(), 0);
+    PQsendQueryPrepared(connection_, name_.constData(), int(bound.values.size()), bound.values.data(),
+                        bound.lengths.data(), bound.formats.data(), 0);
     PQsendQueryParams(connection_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(connection_);
 
@@ -307,15 +325,18 @@ zdb::RowSet PostgresReadStatement::run(const zdb::ProviderRequest& request)
             throw EDatabaseError(refusalOf(step.get(), timeoutMs_));
     if (results.size() != 4 || PQresultStatus(results[2].get()) != PGRES_TUPLES_OK)
         throw EDatabaseError(QStringLiteral("Error en la consulta: %1").arg(engineText(PQerrorMessage(connection_))));
+    return answer(results[2].get());
+}
 
-    const PGresult* rows = results[2].get();
-    zdb::RowSet answer;
-    answer.columns = columns_;
-    answer.rows.reserve(PQntuples(rows));
+zdb::RowSet PostgresReadStatement::answer(const PGresult* rows) const
+{
+    zdb::RowSet result;
+    result.columns = columns_;
+    result.rows.reserve(PQntuples(rows));
     for (int row = 0; row < PQntuples(rows); ++row)
-        answer.rows.append(readRow(rows, row));
-    SizeUndeclaredText(answer);
-    return answer;
+        result.rows.append(readRow(rows, row));
+    SizeUndeclaredText(result);
+    return result;
 }
 
 } // namespace znmresce

@@ -1,10 +1,11 @@
 #pragma once
 
 // One SELECT prepared on a PostgreSQL connection with libpq's extended
-// protocol (so a text holding a second statement does not prepare), run in
-// a transaction of its own, START TRANSACTION READ ONLY, under a statement
-// timeout, in one round trip (libpq's pipeline mode). Columns come with the
-// types, sizes and NOT NULL marks of their declarations.
+// protocol (so a text holding a second statement does not prepare). A
+// guarded one runs in a transaction of its own, START TRANSACTION READ ONLY,
+// under a statement timeout, in one round trip (libpq's pipeline mode).
+// Columns come with the types, sizes and NOT NULL marks of their
+// declarations.
 
 #include "server/SqlBackend.h"
 
@@ -17,6 +18,9 @@ typedef struct pg_result PGresult;
 namespace znmresce {
 
 struct PostgresReadSettings {
+    // Client texts run guarded (read-only transaction, timeout); the server's
+    // own fixed queries need neither and save the round trip's extra work.
+    bool guarded = true;
     int timeoutMs = 30000;
     // Column names as the schema writes them, by lower-case "table.column":
     // PostgreSQL folds unquoted names, the columns come back as declared.
@@ -42,9 +46,13 @@ private:
     void describe();
     QStringList readCatalog();  // table names by column, empty when none
     QVariantList readRow(const PGresult* result, int row) const;
+    struct Bound;
+    zdb::RowSet answer(const PGresult* rows) const;
+    zdb::RowSet runGuarded(const Bound& bound);
 
     PGconn* connection_;
     QByteArray name_;
+    bool guarded_;
     int timeoutMs_;
     QStringList parameterNames_;  // by number - 1
     QList<zdb::ColumnDef> columns_;

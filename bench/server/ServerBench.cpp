@@ -3,12 +3,16 @@
 // provider keeps its statement prepared and caches no rows; the goal is to
 // stay within twice the direct lookup. The same fetches through a
 // znmresce-server over loopback gRPC are set beside the in-process fetch.
+// With ZELVAR_PG_URI set, the same on a PostgreSQL database of that cluster
+// beside the lookup done with libpq on the same connection settings (goal:
+// within 1.5 times).
 
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
 #include "server/Registration.h"
 #include "server/SqliteConnection.h"
+#include "tests/support/ScratchPostgres.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -16,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -35,13 +40,16 @@ struct Employee {
 
 struct BenchDatabase {
     QTemporaryDir dir;
+    std::unique_ptr<zelvartest::ScratchPostgresDatabase> scratch;
     QString path;
     QString password = QUuid::createUuid().toString();
     QList<Employee> employees;
 
-    BenchDatabase()
+    explicit BenchDatabase(bool onPostgres)
     {
-        path = dir.filePath(QStringLiteral("bench.db"));
+        if (onPostgres)
+            scratch = std::make_unique<zelvartest::ScratchPostgresDatabase>();
+        path = onPostgres ? scratch->uri() : dir.filePath(QStringLiteral("bench.db"));
         znmresce::CreateDatabase(path);
         znmresce::LoadDemoData(path, password);
         znmresce::SqlConnection connection = znmresce::OpenDatabase(path);
@@ -54,13 +62,18 @@ struct BenchDatabase {
 
 BenchDatabase& database()
 {
-    static BenchDatabase db;
+    static BenchDatabase db(false);
     return db;
 }
 
-void FetchEveryEmployeeInTurn(benchmark::State& state, zdb::IAppServer& server)
+BenchDatabase& postgresDatabase()
 {
-    BenchDatabase& db = database();
+    static BenchDatabase db(true);
+    return db;
+}
+
+void FetchEveryEmployeeInTurn(benchmark::State& state, zdb::IAppServer& server, BenchDatabase& db = database())
+{
     zdb::IProvider* provider = server.provider(QStringLiteral("DtsPBiEmple"));
     zdb::ProviderRequest request;
     request.params = {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 0},
@@ -77,13 +90,44 @@ void FetchEveryEmployeeInTurn(benchmark::State& state, zdb::IAppServer& server)
     }
 }
 
-void ProviderPointFetch(benchmark::State& state)
+void providerPointFetch(benchmark::State& state, BenchDatabase& db)
 {
-    BenchDatabase& db = database();
     znmresce::RegisterServerClass();
     auto server = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
                                                          {{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
-    FetchEveryEmployeeInTurn(state, *server);
+    FetchEveryEmployeeInTurn(state, *server, db);
+}
+
+void ProviderPointFetch(benchmark::State& state) { providerPointFetch(state, database()); }
+
+void PostgresProviderPointFetch(benchmark::State& state) { providerPointFetch(state, postgresDatabase()); }
+
+void DirectLibpqLookup(benchmark::State& state)
+{
+    BenchDatabase& db = postgresDatabase();
+    PGconn* connection = PQconnectdb(db.path.toUtf8().constData());
+    const char* lookup = "SELECT COD_EMPL AS cod_empl, APE_EMPL AS ape_empl, NOM_EMPL AS nom_empl, COD_INTE AS cod_inte"
+                         " FROM BI_EMPLE WHERE COD_EMPR = $1 AND COD_EMPL = $2";
+    PQclear(PQprepare(connection, "lookup", lookup, 0, nullptr));
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const Employee& e = db.employees.at(next++ % db.employees.size());
+        const QByteArray company = QByteArray::number(e.company);
+        const QByteArray code = QByteArray::number(e.code, 'g', 17);
+        const char* values[] = {company.constData(), code.constData()};
+        PGresult* result = PQexecPrepared(connection, "lookup", 2, values, nullptr, nullptr, 0);
+        QVariantList row;
+        for (int r = 0; r < PQntuples(result); ++r) {
+            row.append(QByteArray(PQgetvalue(result, r, 0)).toDouble());
+            for (int i = 1; i < 4; ++i)
+                row.append(QString::fromUtf8(PQgetvalue(result, r, i), PQgetlength(result, r, i)));
+        }
+        PQclear(result);
+        if (row.size() != 4)
+            state.SkipWithError("employee not found");
+        benchmark::DoNotOptimize(row);
+    }
+    PQfinish(connection);
 }
 
 // znmresce-server on the bench database, on a free loopback port.
@@ -200,6 +244,10 @@ public:
             std::printf("ratio remote DtsPBiEmple / in-process DtsPBiEmple: %.2f (goal: within 2x of libpq over "
                         "TCP, which SQLite has not)\n",
                         remote / provider);
+        const double onPostgres = find("PostgresProviderPointFetch");
+        if (onPostgres > 0 && find("DirectLibpqLookup") > 0)
+            std::printf("ratio DtsPBiEmple / DirectLibpqLookup: %.2f (goal: at most 1.5)\n",
+                        onPostgres / find("DirectLibpqLookup"));
     }
 
 private:
@@ -225,6 +273,10 @@ int main(int argc, char** argv)
     // Fixture users only: keep the hashing of the demo passwords cheap.
     qputenv("ZELVAR_PWHASH_LIMITS", "min");
     QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsEmpty("ZELVAR_PG_URI")) {
+        benchmark::RegisterBenchmark("PostgresProviderPointFetch", PostgresProviderPointFetch)->Iterations(kFetches);
+        benchmark::RegisterBenchmark("DirectLibpqLookup", DirectLibpqLookup)->Iterations(kFetches);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

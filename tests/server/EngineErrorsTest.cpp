@@ -20,7 +20,7 @@ void expectCause(const QString& message, const QString& cause)
     EXPECT_FALSE(message.contains(QStringLiteral("Parameter count mismatch"))) << message.toStdString();
 }
 
-TEST_F(ServerTest, AStatementThatDoesNotPrepareReportsItsCause)
+TEST_F(SqliteServerTest, AStatementThatDoesNotPrepareReportsItsCause)
 {
     exec(QStringLiteral("DROP TABLE GN_PROGR"));
     exec(QStringLiteral("DROP TABLE GN_NOTAS"));
@@ -68,7 +68,7 @@ QString editError(zdb::IAppServer& server, const QVariantList& old, const QMap<i
     return result.ok ? QStringLiteral("<saved>") : result.error;
 }
 
-TEST_F(ServerTest, EngineRefusalsOfAnEditReachTheUserInSpanishWithTheEngineTextAsDetail)
+TEST_F(SqliteServerTest, EngineRefusalsOfAnEditReachTheUserInSpanishWithTheEngineTextAsDetail)
 {
     using namespace std::chrono_literals;
     std::unique_ptr<znmresce::ISqlBackend> backend = znmresce::OpenSqliteBackend(path_, {.busyTimeout = 0ms});
