@@ -10,14 +10,12 @@ namespace znmresce {
 
 namespace {
 
-constexpr int kDefaultTimeoutMs = 30000;
-
 PostgresReadSettings readSettings()
 {
     PostgresReadSettings settings;
     bool ok = false;
     const int timeout = qEnvironmentVariableIntValue("ZELVAR_PG_STATEMENT_TIMEOUT_MS", &ok);
-    settings.timeoutMs = ok && timeout > 0 ? timeout : kDefaultTimeoutMs;
+    settings.timeoutMs = ok && timeout > 0 ? timeout : int(kReadTimeLimit.count());
     for (const SchemaTable& table : SchemaTables())
         for (const QString& column : table.columns)
             settings.declaredNames.insert((table.name + QLatin1Char('.') + column).toLower(), column);

@@ -1,6 +1,7 @@
 #include "server/PostgresReadStatement.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "server/ClientSqlRules.h"
 #include "server/ColumnTypes.h"
 #include "server/DateText.h"
 #include "server/PostgresPlaceholders.h"
@@ -40,7 +41,7 @@ QString refusalOf(const PGresult* result, int timeoutMs)
 {
     const QString state = sqlState(result);
     if (state == QLatin1String("57014"))
-        return QStringLiteral("La consulta tardó más de %1 segundos y se canceló.").arg(timeoutMs / 1000.0);
+        ThrowReadTimeLimit(std::chrono::milliseconds(timeoutMs));
     if (state == QLatin1String("25006"))
         return kOnlyOneRead;
     if (state == QLatin1String("42501"))
@@ -204,6 +205,7 @@ QStringList PostgresReadStatement::readCatalog()
                 continue;
             columns_[i].required = *PQgetvalue(marks.get(), row, 2) == 't';
             tableNames[i] = QString::fromUtf8(PQgetvalue(marks.get(), row, 3));
+            codecs_[i].hidden = IsHiddenColumn(tableNames[i], columns_.at(i).name);
         }
     }
     return tableNames;
@@ -214,7 +216,7 @@ QVariantList PostgresReadStatement::readRow(const PGresult* result, int row) con
     QVariantList values;
     values.reserve(columns_.size());
     for (int i = 0; i < columns_.size(); ++i) {
-        if (PQgetisnull(result, row, i)) {
+        if (codecs_.at(i).hidden || PQgetisnull(result, row, i)) {
             values.append(QVariant());
             continue;
         }
@@ -334,7 +336,7 @@ zdb::RowSet PostgresReadStatement::answer(const PGresult* rows) const
     result.columns = columns_;
     result.rows.reserve(PQntuples(rows));
     for (int row = 0; row < PQntuples(rows); ++row)
-        result.rows.append(readRow(rows, row));
+        AppendWithinRowLimit(result, readRow(rows, row));
     SizeUndeclaredText(result);
     return result;
 }

@@ -21,7 +21,7 @@ struct PostgresReadSettings {
     // Client texts run guarded (read-only transaction, timeout); the server's
     // own fixed queries need neither and save the round trip's extra work.
     bool guarded = true;
-    int timeoutMs = 30000;
+    int timeoutMs = int(kReadTimeLimit.count());
     // Column names as the schema writes them, by lower-case "table.column":
     // PostgreSQL folds unquoted names, the columns come back as declared.
     QHash<QString, QString> declaredNames;
@@ -42,6 +42,7 @@ private:
     struct ColumnCodec {
         unsigned typeOid;
         bool blankPadded;
+        bool hidden = false;  // a password column: reads as NULL
     };
     void describe();
     QStringList readCatalog();  // table names by column, empty when none

@@ -1,6 +1,7 @@
 #include "server/PostgresSchema.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "server/ClientSqlRules.h"
 #include "server/PostgresConnection.h"
 #include "server/Schema.h"
 
@@ -42,11 +43,10 @@ void ensureReaderRole(QSqlDatabase& db)
 void grantReads(QSqlDatabase& db)
 {
     const QString role = QString::fromLatin1(kPostgresReaderRole);
-    const QStringList secrets = SecretColumns();
     for (const SchemaTable& table : SchemaTables()) {
         QStringList readable;
         for (const QString& column : table.columns)
-            if (!secrets.contains(table.name + QLatin1Char('.') + column, Qt::CaseInsensitive))
+            if (!IsHiddenColumn(table.name, column))
                 readable.append(column);
         if (readable.size() == table.columns.size())
             exec(db, QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table.name, role));

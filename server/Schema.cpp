@@ -60,6 +60,4 @@ QList<SchemaTable> SchemaTables()
     return tables;
 }
 
-QStringList SecretColumns() { return {QStringLiteral("GN_USUAR.PAS_HASH"), QStringLiteral("GN_WEBSE.BDE_PASS")}; }
-
 } // namespace znmresce

@@ -26,8 +26,4 @@ struct SchemaTable {
 // The tables of the schema with their columns.
 QList<SchemaTable> SchemaTables();
 
-// Columns holding secrets, as TABLE.COLUMN: the password hash of the users
-// and the database password of the web services.
-QStringList SecretColumns();
-
 } // namespace znmresce

@@ -195,7 +195,7 @@ TEST_P(ServerTest, SyntaxErrorsAreReportedAsQueryErrors)
     }
 }
 
-TEST_F(ServerTest, ClientTextsMayCallOnlyHarmlessFunctions)
+TEST_F(SqliteServerTest, ClientTextsMayCallOnlyHarmlessFunctions)
 {
     auto server = login();
     struct Refused {
@@ -234,7 +234,7 @@ TEST_F(ServerTest, ClientTextsMayCallOnlyHarmlessFunctions)
         EXPECT_EQ(row.at(i).toString(), expected.at(i)) << "column " << i;
 }
 
-TEST_F(ServerTest, PasswordColumnsReadAsNullInEveryClientText)
+TEST_F(SqliteServerTest, PasswordColumnsReadAsNullInEveryClientText)
 {
     exec(QStringLiteral("UPDATE GN_WEBSE SET BDE_PASS = 'secreto'"));
     auto server = login();
@@ -269,7 +269,7 @@ TEST_F(ServerTest, PasswordColumnsReadAsNullInEveryClientText)
     EXPECT_TRUE(matched.rows.isEmpty()) << "a condition cannot probe the hash either";
 }
 
-TEST_F(ServerTest, AClientTextStopsAtTheRowLimitAndAtTheTimeLimit)
+TEST_F(SqliteServerTest, AClientTextStopsAtTheRowLimitAndAtTheTimeLimit)
 {
     auto server = login();
     const QString counting = QStringLiteral(
@@ -292,6 +292,33 @@ TEST_F(ServerTest, AClientTextStopsAtTheRowLimitAndAtTheTimeLimit)
     EXPECT_TRUE(endless.startsWith(QStringLiteral("La consulta tardó más de"))) << endless.toStdString();
     EXPECT_EQ(fetch(shortLimit, QStringLiteral("DtsPMreti"), {}, QStringLiteral("SELECT * FROM NM_MRETI")).rows.size(), 2)
         << "the server answers the next query";
+}
+
+} // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST_P(ServerTest, TheServiceProviderReadsItsPasswordAsNullAndAClientTextStopsAtTheRowLimit)
+{
+    exec(QStringLiteral("UPDATE GN_WEBSE SET BDE_PASS = 'secreto'"));
+    auto server = login();
+    const zdb::RowSet services =
+        fetch(*server, QStringLiteral("DtsPGnWebse"), {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 1}});
+    ASSERT_EQ(services.rows.size(), 1);
+    EXPECT_EQ(services.columns.at(12).name, QStringLiteral("BDE_PASS"));
+    EXPECT_FALSE(services.rows.at(0).at(12).isValid());
+    EXPECT_TRUE(services.rows.at(0).at(6).isValid()) << "other columns read as stored";
+
+    const QString counting = onPostgres() ? QStringLiteral("SELECT x FROM generate_series(1, %1) AS n(x)")
+                                          : QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1"
+                                                           " FROM n LIMIT %1) SELECT x FROM n");
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPTemporal"), {}, counting.arg(znmresce::kMaxReadRows)).rows.size(),
+              znmresce::kMaxReadRows);
+    const QString tooMany =
+        RefusalOf([&] { fetch(*server, QStringLiteral("DtsPTemporal"), {}, counting.arg(znmresce::kMaxReadRows + 1)); });
+    EXPECT_TRUE(tooMany.startsWith(QStringLiteral("La consulta devuelve más de 100000 filas"))) << tooMany.toStdString();
 }
 
 } // namespace
