@@ -33,7 +33,7 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input, const QSt
             QString::fromUtf8(tool.readAllStandardError())};
 }
 
-TEST_F(ServerTest, TheToolRefusesAnEmptyPasswordAndTheTestHashCost)
+TEST_F(SqliteServerTest, TheToolRefusesAnEmptyPasswordAndTheTestHashCost)
 {
     connection_.reset();
     const QString demo = dir_.filePath(QStringLiteral("demo.db"));
@@ -67,7 +67,7 @@ TEST_F(ServerTest, TheToolRefusesAnEmptyPasswordAndTheTestHashCost)
     EXPECT_NE(login(QStringLiteral("ADMIN"), QStringLiteral("nueva clave")), nullptr);
 }
 
-TEST_F(ServerTest, AHashMadeWithTheTestCostIsRefusedOutsideTheTests)
+TEST_P(ServerTest, AHashMadeWithTheTestCostIsRefusedOutsideTheTests)
 {
     // The fixture's hashes were made with the test cost.
     qunsetenv("ZELVAR_PWHASH_LIMITS");
