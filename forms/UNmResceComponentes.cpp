@@ -2,7 +2,6 @@
 // the master form's components.
 
 #include "forms/UNmResce.h"
-#include "forms/UNmResceGlifos.h"
 
 #include "data/DNmResce.h"
 #include "platform/db/DataSource.h"
@@ -17,6 +16,7 @@
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/DBMemo.h"
 #include "platform/vcl/DBRadioGroup.h"
+#include "platform/vcl/Glyphs.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
@@ -96,7 +96,7 @@ TZxFecha* BotonFecha(TComponent* owner, const char* name, TControl* parent, TDat
     auto* boton = Colocar<TZxFecha>(owner, name, parent, left, top, kLadoBoton, kLadoBoton);
     boton->SetDataSource(source);
     boton->SetDatField(QString::fromLatin1(field));
-    PrepararBoton(boton, GlifoCalendario(), habilitado);
+    PrepararBoton(boton, LoadGlyph(u"calendar"), habilitado);
     return boton;
 }
 
@@ -143,7 +143,7 @@ void TFrmNmResce::CrearComponentes()
     SetClientHeight(543);
     SetLeft(171);
     SetTop(193);
-    Widget()->setWindowIcon(IconoNmResce());
+    Widget()->setWindowIcon(QIcon(LoadGlyph(u"severance-reserve")));
 
     AjustarFormaMaestra();
     ZInfoAyuda1 = Crear<TZInfoAyuda>(this, "ZInfoAyuda1");
@@ -188,7 +188,7 @@ void TFrmNmResce::CrearCajaEmpleado()
     ZNotas1->SetDataSet(Solicitudes());
     ZNotas1->SetCampo(QStringLiteral("COD_EMPL"));
     ZNotas1->SetTituloForma(kTituloNotas);
-    PrepararBoton(ZNotas1, GlifoNotasEmpleado(), true);
+    PrepararBoton(ZNotas1, LoadGlyph(u"employee-notes"), true);
 
     Label2 = Titulo(this, "Label2", GrBEmpleado, QStringLiteral("Identificación"), 194, kFilaTitulo);
     DBEdit2 = Edit(this, "DBEdit2", GrBEmpleado, dtsFrm, "COD_EMPL", 194, kFilaEdit, 96);
@@ -216,7 +216,7 @@ void TFrmNmResce::CrearCajaEmpleado()
     Label6->SetFocusControl(DBEdit6);
 
     ZPFEmple = Colocar<TZPField>(this, "ZPFEmple", GrBEmpleado, 710, kFilaEdit - 1, kLadoBoton + 1, kLadoBoton + 1);
-    PrepararBoton(ZPFEmple, GlifoListaValores(), false);
+    PrepararBoton(ZPFEmple, LoadGlyph(u"value-list"), false);
     DefinirLista(ZPFEmple,
                  {QStringLiteral("nro_cont"), QStringLiteral("cod_empl"), QStringLiteral("nom_empl"),
                   QStringLiteral("ape_empl"), QStringLiteral("cod_inte")},
@@ -266,7 +266,7 @@ void TFrmNmResce::CrearCajaReserva()
 
     ZPField1 = Colocar<TZPField>(this, "ZPField1", GrBReserva, 437, kFilaEdit + kSegundaFila - 1, kLadoBoton + 1,
                                  kLadoBoton + 1);
-    PrepararBoton(ZPField1, GlifoListaValores(), true);
+    PrepararBoton(ZPField1, LoadGlyph(u"value-list"), true);
     DefinirLista(ZPField1, {QStringLiteral("COD_RETI"), QStringLiteral("NOM_RETI")},
                  {QStringLiteral("COD_RETI"), QStringLiteral("DtfNmRetiro")},
                  {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCIÓN")});

@@ -3,7 +3,6 @@
 
 #include "lookup/DLLUFORM.h"
 
-#include "lookup/ZelvarLogo.h"
 #include "platform/db/DataSource.h"
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/suite/ctl/ZNavegador.h"
@@ -16,9 +15,7 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/vcl/Edit.h"
-
-#include <QPainter>
-#include <QPixmap>
+#include "platform/vcl/Glyphs.h"
 
 namespace {
 
@@ -44,20 +41,6 @@ void MakerFont(TControl* control, TFontStyles style = 0)
     control->Font().SetName(QStringLiteral("Arial"));
     control->Font().SetColor(clNavy);
     control->Font().SetStyle(style);
-}
-
-// A magnifying glass for the value search.
-QPixmap SearchGlyph()
-{
-    QPixmap glyph(18, 18);
-    glyph.fill(Qt::transparent);
-    QPainter painter(&glyph);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x00, 0x00, 0x80), 2));
-    painter.drawEllipse(QRectF(2, 2, 10, 10));
-    painter.setPen(QPen(QColor(0x00, 0x00, 0x80), 3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(11, 11), QPointF(16, 16));
-    return glyph;
 }
 
 } // namespace
@@ -99,7 +82,7 @@ void TCaptura::CreateSearchRow()
 
     SpeedButton1 = Place<TSpeedButton>(this, this, "SpeedButton1", 683, 19, 28, 28);
     SpeedButton1->SetFlat(true);
-    SpeedButton1->SetGlyph(SearchGlyph());
+    SpeedButton1->SetGlyph(LoadGlyph(u"search"));
     SpeedButton1->OnClick = [this](TComponent* sender) { SpeedButton1Click(sender); };
 }
 
@@ -155,7 +138,7 @@ void TCaptura::CreateMakerPanel()
     ImgZelvar = Place<TImage>(this, sistemas, "ImgZelvar", 8, 6, 129, 44);
     ImgZelvar->SetStretch(true);
     ImgZelvar->SetHint(QStringLiteral("Acerca de Zelvar"));
-    ImgZelvar->Picture().Assign(lookup::ZelvarLogo(QSize(129, 44)));
+    ImgZelvar->Picture().Assign(LoadGlyph(u"zelvar-logo").toImage());
 
     Label1 = NewLabel(this, sistemas, "Label1", QStringLiteral("Zelvar Software"), 8, 56);
     MakerFont(Label1);

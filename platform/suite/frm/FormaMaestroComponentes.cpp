@@ -8,9 +8,9 @@
 #include "platform/suite/ctl/ZelvarDBgrid.h"
 #include "platform/suite/ctl/ZxCmbCodigo.h"
 #include "platform/suite/frm/FormaMaestro.h"
-#include "platform/suite/frm/Glifos.h"
 #include "platform/suite/frm/XDCOMConnection.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/Glyphs.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
@@ -105,20 +105,20 @@ void TfrmFormaMaestro::CrearBarraHerramientas()
 
     DBQbe1 = Crear<TZXDBQbe>(this, "DBQbe1");
     Ubicar(DBQbe1, PnlHerramientas, 262, 3, 28, kAltoBoton);
-    PrepararBoton(DBQbe1, GlifoConsulta(), QStringLiteral("Consulta por ejemplo"));
+    PrepararBoton(DBQbe1, LoadGlyph(u"query"), QStringLiteral("Consulta por ejemplo"));
 
     NotasZelvar = Crear<TZNotas>(this, "NotasZelvar");
     Ubicar(NotasZelvar, PnlHerramientas, 290, 3, 28, kAltoBoton);
-    PrepararBoton(NotasZelvar, GlifoNotas(), QStringLiteral("Notas del registro"));
+    PrepararBoton(NotasZelvar, LoadGlyph(u"record-notes"), QStringLiteral("Notas del registro"));
     NotasZelvar->SetRemoteServer(DCOMCnction);
 
     spbReporte = Crear<TSpeedButton>(this, "spbReporte");
     Ubicar(spbReporte, PnlHerramientas, 326, 3, 28, kAltoBoton);
-    PrepararBoton(spbReporte, GlifoImprimir(), QStringLiteral("Imprimir"));
+    PrepararBoton(spbReporte, LoadGlyph(u"print"), QStringLiteral("Imprimir"));
 
     spbPreview = Crear<TSpeedButton>(this, "spbPreview");
     Ubicar(spbPreview, PnlHerramientas, 354, 3, 28, kAltoBoton);
-    PrepararBoton(spbPreview, GlifoVistaPrevia(), QStringLiteral("Vista preliminar"));
+    PrepararBoton(spbPreview, LoadGlyph(u"preview"), QStringLiteral("Vista preliminar"));
 
     LblEmpresa = Crear<TLabel>(this, "LblEmpresa");
     Ubicar(LblEmpresa, PnlHerramientas, 398, 9, 54, 16);

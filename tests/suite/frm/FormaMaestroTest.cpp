@@ -4,14 +4,17 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/suite/ctl/ZXDBQbe.h"
+#include "platform/suite/ctl/ZNotas.h"
 #include "platform/suite/ctl/ZxCmbCodigo.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/suite/frm/XDCOMConnection.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/SpeedButton.h"
 
 #include <QDir>
+#include <initializer_list>
 
 namespace {
 
@@ -210,4 +213,14 @@ TEST_F(FormaMaestroTest, HostResizesWidthThenHeightAndPreviewKeepsLiveDataModule
     EXPECT_EQ(forma->RptPreview(), (QList<TComponent*>{modulo}));
     delete modulo;
     EXPECT_TRUE(forma->RptPreview().isEmpty());
+}
+
+TEST_F(FormaMaestroTest, ToolBarButtonsCarryTheirPictures)
+{
+    TFrmPrueba* forma = CrearForma();
+    for (TSpeedButton* button : std::initializer_list<TSpeedButton*>{forma->DBQbe1, forma->NotasZelvar,
+                                                                     forma->spbReporte, forma->spbPreview}) {
+        SCOPED_TRACE(button->Name().toStdString());
+        EXPECT_EQ(button->Glyph().pixmap(16, 16).size(), QSize(16, 16));
+    }
 }
