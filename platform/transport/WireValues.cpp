@@ -99,6 +99,8 @@ void ToWire(const zdb::RowSet& rows, wire::RowSet* out)
     out->mutable_rows()->Reserve(int(rows.rows.size()));
     for (const QVariantList& row : rows.rows)
         ToWire(row, out->add_rows()->mutable_values());
+    for (const QString& notice : rows.notices)
+        out->add_notices(Utf8(notice));
 }
 
 zdb::RowSet FromWire(const wire::RowSet& rows)
@@ -110,6 +112,8 @@ zdb::RowSet FromWire(const wire::RowSet& rows)
     result.rows.reserve(rows.rows_size());
     for (const wire::Row& row : rows.rows())
         result.rows.append(ListFromWire(row.values()));
+    for (const std::string& notice : rows.notices())
+        result.notices.append(Text(notice));
     return result;
 }
 

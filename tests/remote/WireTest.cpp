@@ -64,6 +64,8 @@ TEST(Wire, RowSetsRequestsAndChangesRoundTrip)
                     {QStringLiteral("NRO_CONT"), zdb::FieldType::String, 10, false, true},
                     {QStringLiteral("LOG_EMPR"), zdb::FieldType::Blob, 0, false, false}};
     rows.rows = {{1, QStringLiteral("C-1"), QByteArray("\x01\x02", 2)}, {2, QVariant(), QVariant()}};
+    rows.notices = {QStringLiteral("La fila con COD_EMPR 2 tiene en la columna FEC_EXPI un valor guardado que no se "
+                                   "puede leer")};
     wire::RowSet wireRows;
     ToWire(rows, &wireRows);
     const zdb::RowSet back = FromWire(wireRows);
@@ -76,6 +78,7 @@ TEST(Wire, RowSetsRequestsAndChangesRoundTrip)
         EXPECT_EQ(back.columns[i].fixedChar, rows.columns[i].fixedChar);
     }
     EXPECT_EQ(back.rows, rows.rows);
+    EXPECT_EQ(back.notices, rows.notices);
 
     const zdb::ProviderRequest request{QStringLiteral("SELECT 1"),
                                        {{QStringLiteral("P_COD_EMPL"), zdb::ParamType::Float, 5001.0},
