@@ -35,22 +35,6 @@ int ReadBase(const QString& s, qsizetype& pos)
 
 } // namespace
 
-QString TrimLeft(const QString& s)
-{
-    qsizetype start = 0;
-    while (start < s.size() && IsBlankChar(s.at(start)))
-        ++start;
-    return s.mid(start);
-}
-
-QString TrimRight(const QString& s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && IsBlankChar(s.at(end - 1)))
-        --end;
-    return s.left(end);
-}
-
 QString OwnedCopy(const QString& s)
 {
     if (s.isNull())
@@ -60,7 +44,13 @@ QString OwnedCopy(const QString& s)
 
 QString Trim(const QString& s)
 {
-    return TrimLeft(TrimRight(s));
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && IsBlankChar(s.at(start)))
+        ++start;
+    while (end > start && IsBlankChar(s.at(end - 1)))
+        --end;
+    return s.mid(start, end - start);
 }
 
 QString UpperCase(const QString& s)
@@ -69,15 +59,6 @@ QString UpperCase(const QString& s)
     for (QChar& c : result)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - (u'a' - u'A'));
-    return result;
-}
-
-QString LowerCase(const QString& s)
-{
-    QString result = s;
-    for (QChar& c : result)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
     return result;
 }
 

@@ -9,12 +9,9 @@
 inline bool IsBlankChar(QChar c) { return c.unicode() <= 0x20; }
 
 QString Trim(const QString& s);
-QString TrimLeft(const QString& s);
-QString TrimRight(const QString& s);
 
-// ASCII only: a-z (resp. A-Z) change, every other character stays.
+// ASCII only: a-z change, every other character stays.
 QString UpperCase(const QString& s);
-QString LowerCase(const QString& s);
 
 // At most maxParts parts, the last one holding the rest of the text (separators
 // included); maxParts <= 0 means no limit. An empty text gives no parts.

@@ -10,8 +10,6 @@ TEST(Trim, RemovesEveryCharacterUpToBlank)
 {
     const QString text = QString(QChar(0)) + "\t\r\n x y \x1f\x01";
     EXPECT_EQ(Trim(text), QStringLiteral("x y"));
-    EXPECT_EQ(TrimLeft(text), QStringLiteral("x y \x1f\x01"));
-    EXPECT_EQ(TrimRight(" \tx y \x1f"), QStringLiteral(" \tx y"));
     EXPECT_EQ(Trim(" \t "), QString());
     // A no-break space is above U+0020 and stays.
     EXPECT_EQ(Trim(QStringLiteral("\u00A0a\u00A0")), QStringLiteral("\u00A0a\u00A0"));
@@ -21,7 +19,6 @@ TEST(CaseMapping, OnlyAsciiLettersChange)
 {
     EXPECT_EQ(UpperCase(QStringLiteral("select año, ñ, é FROM x where a_b = 'z'")),
               QStringLiteral("SELECT AñO, ñ, é FROM X WHERE A_B = 'Z'"));
-    EXPECT_EQ(LowerCase(QStringLiteral("ÁBC Ñ xyZ")), QStringLiteral("Ábc Ñ xyz"));
 }
 
 struct SplitCase {
