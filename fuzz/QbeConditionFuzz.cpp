@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         terms.append({parts.at(0), op, parts.at(2)});
     }
     options.SQLUpperCase = size % 2 == 1;
-    options.Tag = static_cast<int>(size / 2 % 2);
     try {
-        BuildQbeCondition(employees.dataSet, terms, options);
+        const QString condition = BuildQbeCondition(employees.dataSet, terms, options);
+        QbeFilteredQuery(QStringLiteral("SELECT * FROM BI_EMPLE"), condition);
     } catch (const Exception&) {
     }
     return 0;
