@@ -6,20 +6,7 @@ TClientDataSet::~TClientDataSet() = default;
 
 void TClientDataSet::SetRemoteServer(TDispatchConnection* connection)
 {
-    if (connection == remoteServer_)
-        return;
-    if (remoteServer_)
-        RemoveFreeNotification(remoteServer_);
     remoteServer_ = connection;
-    if (remoteServer_)
-        FreeNotification(remoteServer_);
-}
-
-void TClientDataSet::Notification(TComponent* component, TOperation operation)
-{
-    TDataSet::Notification(component, operation);
-    if (operation == TOperation::Remove && component == remoteServer_)
-        remoteServer_ = nullptr;
 }
 
 zdb::ProviderRequest TClientDataSet::MakeRequest() const

@@ -34,13 +34,12 @@ public:
 protected:
     zdb::RowSet InternalFetch() override;
     void InternalApply(const zdb::RowChange& change, QVariantMap& assigned) override;
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     zdb::IProvider* Provider() const;
 
     QString providerName_;
-    TDispatchConnection* remoteServer_ = nullptr;
+    TReference<TDispatchConnection> remoteServer_{this};
     QString commandText_;
     TParams params_;
     bool applyOnPost_ = false;

@@ -15,7 +15,7 @@ TComponent::~TComponent()
     freeNotifies_.clear();
     for (TComponent* other : notifies) {
         other->freeNotifies_.removeAll(this);
-        other->Notification(this, TOperation::Remove);
+        other->NotifyRemoval(this);
     }
     while (!components_.isEmpty())
         delete components_.last(); // the child's destructor removes it from the list
@@ -44,7 +44,7 @@ void TComponent::RemoveComponent(TComponent* component)
 {
     if (components_.removeOne(component)) {
         component->owner_ = nullptr;
-        Notification(component, TOperation::Remove);
+        NotifyRemoval(component);
     }
 }
 
@@ -64,3 +64,35 @@ void TComponent::RemoveFreeNotification(TComponent* other)
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::NotifyRemoval(TComponent* component)
+{
+    for (TComponentReference* reference : references_)
+        if (reference->target_ == component)
+            reference->target_ = nullptr;
+    Notification(component, TOperation::Remove);
+}
+
+// --- TComponentReference
+
+TComponentReference::TComponentReference(TComponent* holder)
+    : holder_(holder)
+{
+    holder_->references_.append(this);
+}
+
+TComponentReference::~TComponentReference()
+{
+    holder_->references_.removeOne(this);
+}
+
+void TComponentReference::SetTarget(TComponent* target)
+{
+    if (target_ == target)
+        return;
+    if (target_)
+        target_->RemoveFreeNotification(holder_);
+    target_ = target;
+    if (target_)
+        target_->FreeNotification(holder_);
+}

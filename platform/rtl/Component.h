@@ -6,6 +6,49 @@
 
 enum class TOperation { Insert, Remove };
 
+class TComponent;
+
+// One component's (the holder's) reference to another, the target. It clears
+// itself when the target is destroyed or leaves the holder's ownership, so the
+// holder never keeps a dangling pointer and needs no Notification of its own.
+class TComponentReference {
+public:
+    explicit TComponentReference(TComponent* holder);
+    ~TComponentReference();
+    TComponentReference(const TComponentReference&) = delete;
+    TComponentReference& operator=(const TComponentReference&) = delete;
+
+protected:
+    TComponent* Target() const { return target_; }
+    // Moves the holder's free notification from the old target to the new one.
+    void SetTarget(TComponent* target);
+
+private:
+    friend class TComponent;
+    TComponent* holder_;
+    TComponent* target_ = nullptr;
+};
+
+// The typed reference: reads as a T*, assigned a T* (T a component).
+template <class T>
+class TReference : public TComponentReference {
+public:
+    using TComponentReference::TComponentReference;
+
+    T* get() const { return Target() ? typed_ : nullptr; }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+    TReference& operator=(T* target)
+    {
+        SetTarget(target);
+        typed_ = target;
+        return *this;
+    }
+
+private:
+    T* typed_ = nullptr;
+};
+
 // A named component with a Tag and an owner. An owner frees the components
 // it owns when it is destroyed, the last inserted first. Components that
 // hold references to others ask for FreeNotification and drop the reference
@@ -54,9 +97,16 @@ protected:
     }
 
 private:
+    friend class TComponentReference;
+
+    // Clears this component's references to `component`, then tells the
+    // subclasses (Notification with Remove).
+    void NotifyRemoval(TComponent* component);
+
     QString name_;
     int32_t tag_ = 0;
     TComponent* owner_ = nullptr;
     QList<TComponent*> components_;
     QList<TComponent*> freeNotifies_;
+    QList<TComponentReference*> references_;
 };

@@ -147,16 +147,9 @@ void TForm::SetMenu(TMainMenu* menu)
     if (!layout)
         return;
     const int client = ClientHeight();
-    SetReference(menu_, menu);
+    menu_ = menu;
     layout->setMenuBar(menu ? menu->MenuBar() : nullptr);
     SetClientHeight(client);
-}
-
-void TForm::Notification(TComponent* component, TOperation operation)
-{
-    TControl::Notification(component, operation);
-    if (operation == TOperation::Remove && component == menu_)
-        menu_ = nullptr;
 }
 
 void TForm::SetVisible(bool visible)

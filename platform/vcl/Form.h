@@ -71,7 +71,6 @@ public:
     TNotifyEvent OnShow;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
     virtual void DoCreate();
     virtual void DoShow();
 
@@ -88,7 +87,7 @@ private:
     QString caption_;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;
-    TMainMenu* menu_ = nullptr;
+    TReference<TMainMenu> menu_{this};
     bool modal_ = false;
     int modalSession_ = 0;
     TModalResult modalResult_ = mrNone;

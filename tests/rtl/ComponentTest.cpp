@@ -91,4 +91,39 @@ TEST(Component, InsertComponentMovesOwnership)
     EXPECT_EQ(child->Owner(), &second);
 }
 
+// Holds one self-clearing reference.
+class Holder : public TComponent {
+public:
+    using TComponent::TComponent;
+    TReference<TComponent> target{this};
+};
+
+TEST(Component, ReferenceClearsItselfWhenItsTargetGoes)
+{
+    Holder holder;
+    auto* first = new TComponent;
+    auto* second = new TComponent;
+    holder.target = first;
+    holder.target = second;
+    delete first; // no longer the target: the reference stays
+    EXPECT_EQ(holder.target.get(), second);
+    delete second;
+    EXPECT_EQ(holder.target.get(), nullptr);
+
+    // A target the holder owns is dropped when it changes owner.
+    Holder other;
+    auto* child = new TComponent(&holder);
+    holder.target = child;
+    other.InsertComponent(child);
+    EXPECT_EQ(holder.target.get(), nullptr);
+
+    // A holder freed first leaves its target nothing to tell.
+    auto* target = new TComponent;
+    {
+        Holder brief;
+        brief.target = target;
+    }
+    delete target;
+}
+
 } // namespace

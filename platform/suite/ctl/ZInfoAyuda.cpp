@@ -49,7 +49,7 @@ const TZInfoAyuda::TLauncher& TZInfoAyuda::Launcher()
     return LauncherSlot();
 }
 
-void TZInfoAyuda::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
+void TZInfoAyuda::SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
 
 TZInfoAyuda::Entry& TZInfoAyuda::EntryOf(TLabel* label)
 {
@@ -151,7 +151,5 @@ void TZInfoAyuda::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation != TOperation::Remove)
         return;
-    if (component == dataSet_)
-        dataSet_ = nullptr;
     entries_.remove(component);
 }

@@ -71,6 +71,6 @@ private:
     void DropPath(TLabel* label);
     TDataSet* KeySource(const TLabel* label) const;
 
-    TDataSet* dataSet_ = nullptr;
+    TReference<TDataSet> dataSet_{this};
     QHash<const TComponent*, Entry> entries_;
 };

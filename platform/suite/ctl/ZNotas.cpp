@@ -13,14 +13,14 @@
 
 TZNotas::TZNotas(TComponent* owner) : TSpeedButton(owner) {}
 
-void TZNotas::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
+void TZNotas::SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
 
 TDispatchConnection* TZNotas::RemoteServer() const
 {
     return remoteServer_ ? remoteServer_ : RemoteServerOf(dataSet_);
 }
 
-void TZNotas::SetRemoteServer(TDispatchConnection* connection) { SetReference(remoteServer_, connection); }
+void TZNotas::SetRemoteServer(TDispatchConnection* connection) { remoteServer_ = connection; }
 
 TDispatchConnection* TZNotas::Connection() const
 {
@@ -90,15 +90,4 @@ void TZNotas::Click()
                              [this, llave](const QString& nota) { GuardarNota(llave, nota); });
         dialog.ShowModal();
     });
-}
-
-void TZNotas::Notification(TComponent* component, TOperation operation)
-{
-    TSpeedButton::Notification(component, operation);
-    if (operation != TOperation::Remove)
-        return;
-    if (component == dataSet_)
-        dataSet_ = nullptr;
-    if (component == remoteServer_)
-        remoteServer_ = nullptr;
 }

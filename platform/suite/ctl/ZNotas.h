@@ -54,17 +54,16 @@ public:
     void Click() override;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TDispatchConnection* Connection() const;
     QString FormaDeNotas() const;
     QList<TField*> CamposLlave() const;
 
-    TDataSet* dataSet_ = nullptr;
+    TReference<TDataSet> dataSet_{this};
     QString campo_;
     QString tituloForma_;
     QString forma_;
     QString programa_;
-    TDispatchConnection* remoteServer_ = nullptr;
+    TReference<TDispatchConnection> remoteServer_{this};
 };

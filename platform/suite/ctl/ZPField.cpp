@@ -7,28 +7,17 @@
 TZPField::TZPField(TComponent* owner) : TSpeedButton(owner) {}
 
 
-void TZPField::SetDataSet(TDataSet* dataSet) { SetReference(dataSet_, dataSet); }
+void TZPField::SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
 
 TDispatchConnection* TZPField::RemoteServer() const
 {
     return remoteServer_ ? remoteServer_ : RemoteServerOf(dataSet_);
 }
 
-void TZPField::SetRemoteServer(TDispatchConnection* connection) { SetReference(remoteServer_, connection); }
+void TZPField::SetRemoteServer(TDispatchConnection* connection) { remoteServer_ = connection; }
 
 void TZPField::DoAssignSQL()
 {
     if (AssignSQL)
         AssignSQL(this);
-}
-
-void TZPField::Notification(TComponent* component, TOperation operation)
-{
-    TSpeedButton::Notification(component, operation);
-    if (operation != TOperation::Remove)
-        return;
-    if (component == dataSet_)
-        dataSet_ = nullptr;
-    if (component == remoteServer_)
-        remoteServer_ = nullptr;
 }

@@ -54,7 +54,6 @@ public:
     void DoAssignSQL();
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TStringList variables_;
@@ -63,9 +62,9 @@ private:
     TStringList sql_;
     TStringList valores_;
     QString titulo_;
-    TDataSet* dataSet_ = nullptr;
+    TReference<TDataSet> dataSet_{this};
     QString dataBaseName_;
     QString lookUpField_;
     QString lookUpValue_;
-    TDispatchConnection* remoteServer_ = nullptr;
+    TReference<TDispatchConnection> remoteServer_{this};
 };

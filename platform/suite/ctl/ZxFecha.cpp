@@ -12,7 +12,7 @@
 TZxFecha::TZxFecha(TComponent* owner) : TSpeedButton(owner) {}
 
 
-void TZxFecha::SetDataSource(TDataSource* source) { SetReference(dataSource_, source); }
+void TZxFecha::SetDataSource(TDataSource* source) { dataSource_ = source; }
 
 bool TZxFecha::Editando() const
 {
@@ -47,11 +47,4 @@ void TZxFecha::Click()
         if (dialog.ShowModal() == mrOk)
             AsignarFecha(dialog.Fecha());
     });
-}
-
-void TZxFecha::Notification(TComponent* component, TOperation operation)
-{
-    TSpeedButton::Notification(component, operation);
-    if (operation == TOperation::Remove && component == dataSource_)
-        dataSource_ = nullptr;
 }

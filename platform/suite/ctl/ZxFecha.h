@@ -31,11 +31,10 @@ public:
     void Click() override;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TField* Field() const;
 
     QString datField_;
-    TDataSource* dataSource_ = nullptr;
+    TReference<TDataSource> dataSource_{this};
 };
