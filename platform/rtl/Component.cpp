@@ -65,6 +65,14 @@ void TComponent::RemoveFreeNotification(TComponent* other)
 
 void TComponent::Notification(TComponent*, TOperation) {}
 
+void TComponent::MoveFreeNotification(TComponent* from, TComponent* to)
+{
+    if (from)
+        from->RemoveFreeNotification(this);
+    if (to)
+        to->FreeNotification(this);
+}
+
 void TComponent::NotifyRemoval(TComponent* component)
 {
     for (TComponentReference* reference : references_)
@@ -90,9 +98,6 @@ void TComponentReference::SetTarget(TComponent* target)
 {
     if (target_ == target)
         return;
-    if (target_)
-        target_->RemoveFreeNotification(holder_);
+    holder_->MoveFreeNotification(target_, target);
     target_ = target;
-    if (target_)
-        target_->FreeNotification(holder_);
 }

@@ -89,15 +89,15 @@ protected:
     {
         if (slot == target)
             return;
-        if (slot)
-            slot->RemoveFreeNotification(this);
+        MoveFreeNotification(slot, target);
         slot = target;
-        if (slot)
-            slot->FreeNotification(this);
     }
 
 private:
     friend class TComponentReference;
+
+    // This component's free notification leaves `from` for `to` (either may be null).
+    void MoveFreeNotification(TComponent* from, TComponent* to);
 
     // Clears this component's references to `component`, then tells the
     // subclasses (Notification with Remove).
