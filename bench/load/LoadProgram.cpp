@@ -51,9 +51,7 @@ bool EditShared(zdb::IProvider& provider, int sequence, const QString& note, Cli
     const zdb::RowSet rows = FetchRequest(provider, sequence);
     if (rows.rows.size() != 1)
         return false;
-    QStringList columns;
-    for (const zdb::ColumnDef& c : rows.columns)
-        columns << c.name;
+    const QStringList columns = rows.columnNames();
     QVariantList changed = rows.rows.first();
     changed[columns.indexOf(QStringLiteral("OBS_ERVA"))] = note;
     const QList<zdb::ApplyResult> results =

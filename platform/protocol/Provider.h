@@ -52,6 +52,15 @@ struct RowSet {
     // User-facing notes on the answer, e.g. a stored value that reads as NULL
     // because the server cannot read it.
     QStringList notices;
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        names.reserve(columns.size());
+        for (const ColumnDef& c : columns)
+            names.append(c.name);
+        return names;
+    }
 };
 
 enum class ChangeKind { Insert, Update, Delete };

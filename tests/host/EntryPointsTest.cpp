@@ -366,9 +366,7 @@ protected:
                                           QString::fromLatin1(znmresce::kServerProgId), QString(), login);
         zdb::IProvider* provider = other.provider(QStringLiteral("DtsPNmResce"));
         const zdb::RowSet rows = provider->fetch({QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE"), {}});
-        QStringList columns;
-        for (const zdb::ColumnDef& c : rows.columns)
-            columns << c.name;
+        const QStringList columns = rows.columnNames();
         QVariantList changed = rows.rows.first();
         changed[columns.indexOf(QStringLiteral("OBS_ERVA"))] = note;
         const QList<zdb::ApplyResult> results =

@@ -120,9 +120,7 @@ TEST_F(RemoteTest, PostsFromTwoClientsOneWinsTheOtherGetsTheConflict)
     const QString all = QStringLiteral("SELECT * FROM NM_RESCE ORDER BY RMT_COCE");
     const zdb::RowSet rows = fetch(*first, QStringLiteral("DtsPNmResce"), {}, all);
     ASSERT_FALSE(rows.rows.isEmpty());
-    QStringList columns;
-    for (const zdb::ColumnDef& c : rows.columns)
-        columns << c.name;
+    const QStringList columns = rows.columnNames();
     const int observation = int(columns.indexOf(QStringLiteral("OBS_ERVA")));
     const QVariantList old = rows.rows.first();
     auto edited = [&](const QString& text) {

@@ -44,9 +44,7 @@ public:
 
     void post(double value)
     {
-        QStringList names;
-        for (const zdb::ColumnDef& column : kept_.columns)
-            names.append(column.name);
+        const QStringList names = kept_.columnNames();
         QVariantList changed = kept_.rows.value(0);
         changed[names.indexOf(QStringLiteral("VAL_RESE"))] = value;
         const zdb::ApplyResult result = apply({zdb::ChangeKind::Update, names, kept_.rows.value(0), changed});
