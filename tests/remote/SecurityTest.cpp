@@ -88,10 +88,11 @@ TEST_F(RemoteTest, CallsWithoutAValidTokenOfTheirOwnConnectionAreRefused)
 
 TEST_F(RemoteTest, EveryRefusedLoginSaysTheSameAndRepeatedFailuresAreSlowedDown)
 {
-    for (const auto& [user, password] : {std::pair{"ADMIN", "mala"}, std::pair{"NADIE", "clave de prueba"},
-                                         std::pair{"ADMIN", ""}}) {
-        const Outcome refused = OutcomeOf([&] { remoteLogin(QLatin1String(user), QLatin1String(password)); });
-        EXPECT_EQ(refused.message, kRefused) << user;
+    for (const auto& attempt : {std::pair{"ADMIN", "mala"}, std::pair{"NADIE", "clave de prueba"},
+                                std::pair{"ADMIN", ""}}) {
+        const Outcome refused =
+            OutcomeOf([&] { remoteLogin(QLatin1String(attempt.first), QLatin1String(attempt.second)); });
+        EXPECT_EQ(refused.message, kRefused) << attempt.first;
         EXPECT_EQ(refused.kind, typeid(zdb::ELoginRefused).name()) << "the class of the in-process refusal";
     }
     for (int i = 0; i < 10; ++i)
