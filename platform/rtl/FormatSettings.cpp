@@ -294,8 +294,9 @@ bool TryStrToDateTime(const QString& text, const QString& shortDateFormat, QDate
             return false;
         time = *t;
     }
+    // A year far beyond the calendar makes a valid date but no date-time.
     value = QDateTime(*date, time);
-    return true;
+    return value.isValid();
 }
 
 QDateTime StrToDateTime(const QString& text, const QString& shortDateFormat)

@@ -117,6 +117,7 @@ TEST_P(StrToDateTimeInvalid, Throws)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToDateTimeInvalid, ::testing::Values(
-    "", "abc", "31/02/2024", "15/13/2024", "15-03-2024", "15/03", "15/03/2024 x", "15/03/2024 25:00"));
+    "", "abc", "31/02/2024", "15/13/2024", "15-03-2024", "15/03", "15/03/2024 x", "15/03/2024 25:00",
+    "02/06/5577777730:15"));
 
 } // namespace
