@@ -6,7 +6,6 @@ TDataSource::~TDataSource()
 {
     if (dataSet_) {
         dataSet_->RemoveDataSource(this);
-        RemoveFreeNotification(dataSet_);
         dataSet_ = nullptr;
     }
     // Each link lets go as if its control had been unbound, so the control
@@ -20,15 +19,11 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
 {
     if (dataSet == dataSet_)
         return;
-    if (dataSet_) {
+    if (dataSet_)
         dataSet_->RemoveDataSource(this);
-        RemoveFreeNotification(dataSet_);
-    }
     dataSet_ = dataSet;
-    if (dataSet_) {
+    if (dataSet_)
         dataSet_->AddDataSource(this);
-        FreeNotification(dataSet_);
-    }
     StateChanged();
     if (State() != TDataSetState::Inactive)
         DataSetChanged();
@@ -47,15 +42,6 @@ void TDataSource::SetEnabled(bool enabled)
 TDataSetState TDataSource::State() const
 {
     return dataSet_ && enabled_ ? dataSet_->State() : TDataSetState::Inactive;
-}
-
-void TDataSource::Notification(TComponent* component, TOperation operation)
-{
-    TComponent::Notification(component, operation);
-    if (operation == TOperation::Remove && component == dataSet_) {
-        dataSet_ = nullptr;
-        StateChanged();
-    }
 }
 
 void TDataSource::StateChanged()

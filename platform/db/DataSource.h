@@ -33,9 +33,6 @@ public:
     std::function<void(TDataSource*, TField*)> OnDataChange;
     std::function<void(TDataSource*)> OnUpdateData;
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
     friend class TDataSet;
     friend class TDataLink;
@@ -48,7 +45,7 @@ private:
     void AddLink(TDataLink* link);
     void RemoveLink(TDataLink* link);
 
-    TDataSet* dataSet_ = nullptr;
+    TReference<TDataSet> dataSet_{this, [this] { StateChanged(); }};
     bool enabled_ = true;
     bool autoEdit_ = true;
     TDataSetState lastState_ = TDataSetState::Inactive;

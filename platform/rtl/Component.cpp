@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Fixups.h"
 
+#include <utility>
+
 TComponent::TComponent(TComponent* owner)
 {
     if (owner)
@@ -75,29 +77,55 @@ void TComponent::MoveFreeNotification(TComponent* from, TComponent* to)
 
 void TComponent::NotifyRemoval(TComponent* component)
 {
-    for (TComponentReference* reference : references_)
-        if (reference->target_ == component)
-            reference->target_ = nullptr;
+    for (TComponentLinks* links : QList<TComponentLinks*>(links_))
+        links->Forget(component);
     Notification(component, TOperation::Remove);
 }
 
-// --- TComponentReference
-
-TComponentReference::TComponentReference(TComponent* holder)
-    : holder_(holder)
+bool TComponent::Holds(const TComponent* target) const
 {
-    holder_->references_.append(this);
+    for (const TComponentLinks* links : links_)
+        if (links->targets_.contains(target))
+            return true;
+    return false;
 }
 
-TComponentReference::~TComponentReference()
+// --- TComponentLinks
+
+TComponentLinks::TComponentLinks(TComponent* holder, std::function<void()> onForget)
+    : holder_(holder), onForget_(std::move(onForget))
 {
-    holder_->references_.removeOne(this);
+    holder_->links_.append(this);
 }
 
-void TComponentReference::SetTarget(TComponent* target)
+TComponentLinks::~TComponentLinks()
 {
-    if (target_ == target)
+    holder_->links_.removeOne(this);
+    for (TComponent* target : std::exchange(targets_, {}))
+        if (!holder_->Holds(target))
+            holder_->MoveFreeNotification(target, nullptr);
+}
+
+void TComponentLinks::Append(TComponent* target)
+{
+    targets_.append(target);
+    holder_->MoveFreeNotification(nullptr, target);
+}
+
+void TComponentLinks::RemoveAt(qsizetype index)
+{
+    TComponent* target = targets_.takeAt(index);
+    if (!holder_->Holds(target))
+        holder_->MoveFreeNotification(target, nullptr);
+}
+
+void TComponentLinks::Forget(TComponent* target)
+{
+    const qsizetype index = targets_.indexOf(target);
+    if (index < 0)
         return;
-    holder_->MoveFreeNotification(target_, target);
-    target_ = target;
+    RemoveAt(index);
+    Erased(index);
+    if (onForget_)
+        onForget_();
 }

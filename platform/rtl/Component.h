@@ -3,57 +3,118 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 enum class TOperation { Insert, Remove };
 
 class TComponent;
 
-// One component's (the holder's) reference to another, the target. It clears
-// itself when the target is destroyed or leaves the holder's ownership, so the
-// holder never keeps a dangling pointer and needs no Notification of its own.
-class TComponentReference {
+// What one component (the holder) keeps of others, its targets. A target is
+// forgotten when it is destroyed or leaves the holder's ownership, so the
+// holder never keeps a dangling pointer and needs no Notification of its
+// own; the optional callback runs after a target was forgotten that way.
+class TComponentLinks {
 public:
-    explicit TComponentReference(TComponent* holder);
-    ~TComponentReference();
-    TComponentReference(const TComponentReference&) = delete;
-    TComponentReference& operator=(const TComponentReference&) = delete;
+    explicit TComponentLinks(TComponent* holder, std::function<void()> onForget = {});
+    virtual ~TComponentLinks();
+    TComponentLinks(const TComponentLinks&) = delete;
+    TComponentLinks& operator=(const TComponentLinks&) = delete;
 
 protected:
-    TComponent* Target() const { return target_; }
-    // Moves the holder's free notification from the old target to the new one.
-    void SetTarget(TComponent* target);
+    // Links the holder to `target` (not null) so its going is heard.
+    void Append(TComponent* target);
+    // Lets go of the target at `index`; the holder keeps hearing of it while
+    // another of its links still holds it.
+    void RemoveAt(qsizetype index);
 
 private:
     friend class TComponent;
+
+    // The typed copy drops its entry at `index` as well.
+    virtual void Erased(qsizetype index) = 0;
+    // `target` went (destroyed or out of the holder's ownership).
+    void Forget(TComponent* target);
+
     TComponent* holder_;
-    TComponent* target_ = nullptr;
+    std::function<void()> onForget_;
+    QList<TComponent*> targets_;
 };
 
-// The typed reference: reads as a T*, assigned a T* (T a component).
+// One self-clearing reference: reads as a T*, assigned a T* (T a component).
 template <class T>
-class TReference : public TComponentReference {
+class TReference : public TComponentLinks {
 public:
-    using TComponentReference::TComponentReference;
+    using TComponentLinks::TComponentLinks;
 
-    T* get() const { return Target() ? typed_ : nullptr; }
-    operator T*() const { return get(); }
-    T* operator->() const { return get(); }
+    T* get() const { return typed_; }
+    operator T*() const { return typed_; }
+    T* operator->() const { return typed_; }
     TReference& operator=(T* target)
     {
-        SetTarget(target);
+        if (target == typed_)
+            return *this;
+        if (typed_)
+            RemoveAt(0);
         typed_ = target;
+        if (target)
+            Append(target);
         return *this;
     }
 
 private:
+    void Erased(qsizetype) override { typed_ = nullptr; }
+
     T* typed_ = nullptr;
 };
 
+// Self-clearing references to several targets, in the order they were added;
+// a target that goes leaves the list.
+template <class T>
+class TReferenceList : public TComponentLinks {
+public:
+    using TComponentLinks::TComponentLinks;
+
+    const QList<T*>& Items() const { return items_; }
+    qsizetype size() const { return items_.size(); }
+    T* at(qsizetype index) const { return items_.at(index); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+    // Adds `target` at the end; a null or already listed target is skipped.
+    void append(T* target)
+    {
+        if (!target || items_.contains(target))
+            return;
+        Append(target);
+        items_.append(target);
+    }
+    void clear()
+    {
+        while (!items_.isEmpty()) {
+            RemoveAt(items_.size() - 1);
+            items_.removeLast();
+        }
+    }
+    // Empties the list and hands back what it held.
+    QList<T*> take()
+    {
+        QList<T*> all = items_;
+        clear();
+        return all;
+    }
+
+private:
+    void Erased(qsizetype index) override { items_.removeAt(index); }
+
+    QList<T*> items_;
+};
+
 // A named component with a Tag and an owner. An owner frees the components
-// it owns when it is destroyed, the last inserted first. Components that
-// hold references to others ask for FreeNotification and drop the reference
-// in Notification(..., Remove). The link goes both ways and dies with either
-// side, so a holder need not unbind in its own destructor.
+// it owns when it is destroyed, the last inserted first. Components hold
+// references to others through TReference or TReferenceList; a component
+// that must react otherwise asks for FreeNotification and hears of the other's
+// going in Notification(..., Remove). The link goes both ways and dies with
+// either side, so a holder need not unbind in its own destructor.
 class TComponent {
 public:
     explicit TComponent(TComponent* owner = nullptr);
@@ -94,7 +155,7 @@ protected:
     }
 
 private:
-    friend class TComponentReference;
+    friend class TComponentLinks;
 
     // This component's free notification leaves `from` for `to` (either may be null).
     void MoveFreeNotification(TComponent* from, TComponent* to);
@@ -102,11 +163,13 @@ private:
     // Clears this component's references to `component`, then tells the
     // subclasses (Notification with Remove).
     void NotifyRemoval(TComponent* component);
+    // Whether one of this component's links still holds `target`.
+    bool Holds(const TComponent* target) const;
 
     QString name_;
     int32_t tag_ = 0;
     TComponent* owner_ = nullptr;
     QList<TComponent*> components_;
     QList<TComponent*> freeNotifies_;
-    QList<TComponentReference*> references_;
+    QList<TComponentLinks*> links_;
 };

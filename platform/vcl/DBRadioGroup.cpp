@@ -21,8 +21,7 @@ TDBRadioGroup::~TDBRadioGroup()
     link_.SetDataSource(nullptr);
     items_.OnChange = nullptr;
     values_.OnChange = nullptr;
-    const QList<TRadioButton*> buttons = std::exchange(buttons_, {});
-    for (TRadioButton* button : buttons)
+    for (TRadioButton* button : buttons_.take())
         delete button;
 }
 
@@ -30,13 +29,6 @@ void TDBRadioGroup::SetDataSource(TDataSource* source)
 {
     link_.SetDataSource(source);
     ShowField();
-}
-
-void TDBRadioGroup::Notification(TComponent* component, TOperation operation)
-{
-    TGroupBox::Notification(component, operation);
-    if (operation == TOperation::Remove)
-        buttons_.removeIf([component](const TRadioButton* button) { return button == component; });
 }
 
 void TDBRadioGroup::SetColumns(int columns)
@@ -47,8 +39,7 @@ void TDBRadioGroup::SetColumns(int columns)
 
 void TDBRadioGroup::RebuildButtons()
 {
-    const QList<TRadioButton*> old = std::exchange(buttons_, {});
-    for (TRadioButton* button : old)
+    for (TRadioButton* button : buttons_.take())
         delete button;
     for (int i = 0; i < items_.Count(); ++i) {
         auto* button = new TRadioButton(this);
@@ -67,7 +58,7 @@ void TDBRadioGroup::ArrangeButtons()
     const int count = static_cast<int>(buttons_.size());
     const int perColumn = qMax(1, (count + columns_ - 1) / columns_);
     for (int i = 0; i < count; ++i)
-        if (QWidget* widget = buttons_[i]->Widget())
+        if (QWidget* widget = buttons_.at(i)->Widget())
             layout_->addWidget(widget, i % perColumn, i / perColumn);
 }
 
@@ -81,7 +72,7 @@ QString TDBRadioGroup::ButtonValue(int index) const
 int TDBRadioGroup::ItemIndex() const
 {
     for (int i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->Checked())
+        if (buttons_.at(i)->Checked())
             return i;
     return -1;
 }
@@ -90,7 +81,7 @@ void TDBRadioGroup::SetItemIndex(int index)
 {
     loading_ = true;
     for (int i = 0; i < buttons_.size(); ++i) {
-        QRadioButton* button = buttons_[i]->Button();
+        QRadioButton* button = buttons_.at(i)->Button();
         if (!button)
             continue;
         // Auto-exclusive buttons cannot all be cleared.

@@ -10,8 +10,6 @@
 #include "platform/vcl/FieldDataLink.h"
 #include "platform/vcl/GroupBox.h"
 
-#include <QList>
-
 class TRadioButton;
 class QGridLayout;
 
@@ -42,9 +40,6 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnChange;
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
     void RebuildButtons();
     void ArrangeButtons();
@@ -55,7 +50,7 @@ private:
     TFieldDataLink link_;
     TStringList items_;
     TStringList values_;
-    QList<TRadioButton*> buttons_;
+    TReferenceList<TRadioButton> buttons_{this};
     QGridLayout* layout_ = nullptr;
     int columns_ = 1;
     bool loading_ = false;

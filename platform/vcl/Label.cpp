@@ -75,19 +75,15 @@ void TLabel::ShowCaption()
 
 void TLabel::SetFocusControl(TControl* control)
 {
-    SetReference(focusControl_, control);
+    focusControl_ = control;
     if (Label())
         Label()->setBuddy(control ? control->Widget() : nullptr);
 }
 
-void TLabel::Notification(TComponent* component, TOperation operation)
+void TLabel::DropBuddy()
 {
-    TControl::Notification(component, operation);
-    if (operation == TOperation::Remove && component == focusControl_) {
-        focusControl_ = nullptr;
-        if (Label())
-            Label()->setBuddy(nullptr);
-    }
+    if (Label())
+        Label()->setBuddy(nullptr);
 }
 
 void TLabel::SetAlignment(TAlignment alignment)

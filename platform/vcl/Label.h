@@ -40,7 +40,6 @@ public:
 
 protected:
     bool WidgetEvent(QObject* watched, QEvent* event) override;
-    void Notification(TComponent* component, TOperation operation) override;
     void ApplyColor() override;
     void ApplyFont() override;
 
@@ -49,7 +48,9 @@ private:
     void FitSize();
     void ShowCaption();
 
-    TControl* focusControl_ = nullptr;
+    void DropBuddy();
+
+    TReference<TControl> focusControl_{this, [this] { DropBuddy(); }};
     void ApplyAlignment();
 
     TAlignment alignment_ = taLeftJustify;

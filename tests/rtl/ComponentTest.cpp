@@ -1,6 +1,7 @@
 #include "platform/rtl/Component.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -124,6 +125,82 @@ TEST(Component, ReferenceClearsItselfWhenItsTargetGoes)
         brief.target = target;
     }
     delete target;
+}
+
+// Two references and a list that count the targets they forgot because the target went.
+class Keeper : public TComponent {
+public:
+    int forgotten = 0;
+    TReference<TComponent> first{this, [this] { ++forgotten; }};
+    TReference<TComponent> second{this, [this] { ++forgotten; }};
+    TReferenceList<TComponent> list{this, [this] { ++forgotten; }};
+};
+
+struct LinkCase {
+    const char* name;
+    // Points the keeper's links at targets a and b; then a is freed.
+    std::function<void(Keeper&, TComponent* a, TComponent* b)> point;
+    bool firstIsB; // first holds b afterwards (else it is null)
+    bool secondIsB;
+    bool listHoldsB; // the list is {b} afterwards (else empty)
+    int forgotten;
+};
+
+TEST(Component, LinksForgetOnlyTheTargetThatGoes)
+{
+    const LinkCase cases[] = {
+        {"the target goes", [](Keeper& k, TComponent* a, TComponent*) { k.first = a; }, false, false, false, 1},
+        {"a former target goes",
+         [](Keeper& k, TComponent* a, TComponent* b) {
+             k.first = a;
+             k.first = b;
+         },
+         true, false, false, 0},
+        {"two references share it and one moves on",
+         [](Keeper& k, TComponent* a, TComponent* b) {
+             k.first = a;
+             k.second = a;
+             k.first = b;
+         },
+         true, false, false, 1},
+        {"a reference and the list share it and the list lets go",
+         [](Keeper& k, TComponent* a, TComponent*) {
+             k.list.append(a);
+             k.second = a;
+             k.list.clear();
+         },
+         false, false, false, 1},
+        {"one of the listed goes",
+         [](Keeper& k, TComponent* a, TComponent* b) {
+             k.list.append(a);
+             k.list.append(b);
+             k.list.append(a); // listed once
+         },
+         false, false, true, 1},
+        {"an item taken from the list goes",
+         [](Keeper& k, TComponent* a, TComponent* b) {
+             k.list.append(a);
+             EXPECT_EQ(k.list.take(), QList<TComponent*>{a});
+             k.list.append(b);
+             k.list.append(nullptr);
+         },
+         false, false, true, 0},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keeper keeper;
+        auto* a = new TComponent;
+        TComponent b;
+        c.point(keeper, a, &b);
+        delete a;
+        EXPECT_EQ(keeper.first.get(), c.firstIsB ? &b : nullptr);
+        EXPECT_EQ(keeper.second.get(), c.secondIsB ? &b : nullptr);
+        ASSERT_EQ(keeper.list.size(), c.listHoldsB ? 1 : 0);
+        if (c.listHoldsB) {
+            EXPECT_EQ(keeper.list.at(0), &b);
+        }
+        EXPECT_EQ(keeper.forgotten, c.forgotten);
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@ void TZXDBQbe::SetDataset(TDataSet* dataSet)
 {
     if (dataSet_ == dataSet)
         return;
-    SetReference(dataSet_, dataSet);
+    dataSet_ = dataSet;
     baseQuery_.clear();
     baseTaken_ = false;
     condicion_.clear();
@@ -31,7 +31,7 @@ void TZXDBQbe::CheckDataset() const
 
 XClientDataSet* TZXDBQbe::ClientDataSet() const
 {
-    return dynamic_cast<XClientDataSet*>(dataSet_);
+    return dynamic_cast<XClientDataSet*>(dataSet_.get());
 }
 
 QString TZXDBQbe::CommandText() const
@@ -135,13 +135,4 @@ void TZXDBQbe::Click()
     if (!activo_ || !Enabled())
         return;
     RunHandler([this] { Ejecutar(); });
-}
-
-void TZXDBQbe::Notification(TComponent* component, TOperation operation)
-{
-    TSpeedButton::Notification(component, operation);
-    if (operation == TOperation::Remove && component == dataSet_) {
-        dataSet_ = nullptr;
-        baseTaken_ = false;
-    }
 }

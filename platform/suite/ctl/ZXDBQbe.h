@@ -74,9 +74,6 @@ public:
 
     void Click() override;
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
     XClientDataSet* ClientDataSet() const;
     QString CommandText() const;
@@ -84,7 +81,7 @@ private:
     void Run(const QString& condition, bool filtered);
     void CheckDataset() const;
 
-    TDataSet* dataSet_ = nullptr;
+    TReference<TDataSet> dataSet_{this, [this] { baseTaken_ = false; }};
     QString formatoFecha_ = QStringLiteral("dd/MM/yyyy");
     bool activo_ = true;
     bool permiteFiltro_ = true;

@@ -213,20 +213,7 @@ void TfrmFormaMaestro::CambiarTamano(int32_t width, int32_t height)
 
 void TfrmFormaMaestro::BxAsignarRptPreview(const QList<TComponent*>& modulos)
 {
-    for (TComponent* modulo : rptPreview_)
-        modulo->RemoveFreeNotification(this);
     rptPreview_.clear();
-    for (TComponent* modulo : modulos) {
-        if (!modulo || rptPreview_.contains(modulo))
-            continue;
+    for (TComponent* modulo : modulos)
         rptPreview_.append(modulo);
-        modulo->FreeNotification(this);
-    }
-}
-
-void TfrmFormaMaestro::Notification(TComponent* component, TOperation operation)
-{
-    TForm::Notification(component, operation);
-    if (operation == TOperation::Remove)
-        rptPreview_.removeAll(component);
 }

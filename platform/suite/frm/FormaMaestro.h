@@ -92,16 +92,13 @@ public:
     void CambiarTamano(int32_t width, int32_t height);
     // The data modules whose reports the preview serves; a freed one drops out.
     void BxAsignarRptPreview(const QList<TComponent*>& modulos);
-    const QList<TComponent*>& RptPreview() const { return rptPreview_; }
+    const QList<TComponent*>& RptPreview() const { return rptPreview_.Items(); }
 
     // The record position as the status panel shows it; empty while closed.
     QString PosicionRegistro() const;
     // A notice in the status panel; empty text clears it.
     void MostrarAviso(const QString& aviso);
     QString Aviso() const;
-
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void CrearComponentes();
@@ -125,6 +122,6 @@ private:
     void DeshacerApertura();
     TDataSet* DatosEnlazados() const;
 
-    QList<TComponent*> rptPreview_;
+    TReferenceList<TComponent> rptPreview_{this};
     QSet<QString> avisosMostrados_;
 };
