@@ -3,12 +3,10 @@
 #include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QByteArray>
-#include <QLocale>
-#include <QStringList>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -20,28 +18,6 @@ namespace {
 bool IsBlank(const QString& text) { return Trim(text).isEmpty(); }
 
 QString InvalidFloat(const QString& text) { return QStringLiteral("'%1' no es un número válido").arg(text); }
-
-// The number with its thousands separators taken out; nullopt when they do
-// not group the integer digits by three.
-std::optional<QString> WithoutGrouping(const QString& text, QChar decimal, QChar thousands)
-{
-    if (thousands.isNull() || thousands == decimal || !text.contains(thousands))
-        return text;
-    qsizetype end = text.indexOf(decimal);
-    if (end < 0)
-        end = text.size();
-    const qsizetype start = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
-    const QStringList groups = text.mid(start, end - start).split(thousands);
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QString& group = groups.at(i);
-        const bool sized = i == 0 ? group.size() >= 1 && group.size() <= 3 : group.size() == 3;
-        if (!sized || !std::all_of(group.begin(), group.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return std::nullopt;
-    }
-    if (text.indexOf(thousands, end) >= 0)
-        return std::nullopt;
-    return text.left(start) + groups.join(QString()) + text.mid(end);
-}
 
 void CheckFinite(double value, const QString& shown)
 {
@@ -74,7 +50,7 @@ int32_t ToInt32(const QVariant& value)
     case QMetaType::Float: {
         const double d = std::round(value.toDouble());
         if (!std::isfinite(d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            throw EConvertError(InvalidInteger(FloatText(value.toDouble())));
+            throw EConvertError(InvalidInteger(FloatToStr(value.toDouble())));
         return static_cast<int32_t>(d);
     }
     case QMetaType::QDateTime:
@@ -181,7 +157,7 @@ QString ValueText(const QVariant& value)
     case QMetaType::UnknownType: return QString();
     case QMetaType::QString: return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float: return FloatText(value.toDouble());
+    case QMetaType::Float: return FloatToStr(value.toDouble());
     case QMetaType::QDateTime: return DateTimeToStr(value.toDateTime());
     case QMetaType::QDate: return DateToStr(value.toDate());
     case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
@@ -195,30 +171,13 @@ double ValueFloat(const QVariant& value) { return value.isNull() ? 0.0 : ToDoubl
 
 QDateTime ValueDateTime(const QVariant& value) { return value.isNull() ? QDateTime() : ToDateTime(value); }
 
-QString FloatText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    const QChar sep = FormatSettings().DecimalSeparator;
-    if (sep != u'.')
-        text.replace(u'.', sep);
-    return text;
-}
-
 double TextToFloat(const QString& text)
 {
-    const QChar decimal = FormatSettings().DecimalSeparator;
-    std::optional<QString> t = WithoutGrouping(Trim(text), decimal, FormatSettings().ThousandSeparator);
-    bool ok = false;
-    double d = 0.0;
-    if (t) {
-        if (decimal != u'.')
-            t->replace(decimal, u'.');
-        d = QLocale::c().toDouble(*t, &ok);
-    }
-    if (!ok)
+    const std::optional<double> d = TryStrToFloat(text);
+    if (!d)
         throw EConvertError(InvalidFloat(text));
-    CheckFinite(d, Trim(text));
-    return d;
+    CheckFinite(*d, Trim(text));
+    return *d;
 }
 
 int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)

@@ -34,10 +34,7 @@ int32_t ValueInteger(const QVariant& value);
 double ValueFloat(const QVariant& value);
 QDateTime ValueDateTime(const QVariant& value);
 
-// Text forms of numbers and dates the way the runtime writes and reads them.
-QString FloatText(double value);
-// Typed with the format settings' decimal separator and, when they name one,
-// thousands separators grouping the integer digits by three;
+// A real typed as TryStrToFloat reads it (platform/rtl/RealText.h);
 // EConvertError "'x' no es un número válido", also for NaN and infinities.
 double TextToFloat(const QString& text);
 

@@ -1,23 +1,11 @@
 #include "platform/report/ReportValueText.h"
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RealText.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-
-namespace {
-
-QString FloatText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    text.replace(QStringLiteral("e+"), QStringLiteral("E+"));
-    text.replace(QStringLiteral("e-"), QStringLiteral("E-"));
-    text.replace(u'.', FormatSettings().DecimalSeparator);
-    return text;
-}
-
-} // namespace
 
 QString ReportValueText(const QVariant& value)
 {
@@ -28,7 +16,7 @@ QString ReportValueText(const QVariant& value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float:
-        return FloatText(value.toDouble());
+        return FloatToStr(value.toDouble());
     case QMetaType::QDate:
         return DateToStr(value.toDate());
     case QMetaType::QTime:

@@ -4,10 +4,10 @@
 #include "platform/rtl/DateTimes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -59,11 +59,8 @@ bool IsTextType(QMetaType::Type t)
 
 std::optional<double> TextToDouble(const QString& text)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double d = c.toDouble(Trim(text), &ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = TryStrToFloat(text);
+    if (!d || !std::isfinite(*d))
         return std::nullopt;
     return d;
 }
@@ -171,21 +168,6 @@ QVariant ToBool(const QVariant& value, QMetaType::Type from)
     if (!d)
         CannotConvert(from, QMetaType::Bool);
     return *d != 0;
-}
-
-// The runtime's general real format: up to 15 significant digits, exponent as "E+n".
-QString FloatToStr(double d)
-{
-    QString text = QLocale::c().toString(d, 'g', 15);
-    const qsizetype e = text.indexOf(u'e');
-    if (e < 0)
-        return text;
-    QString exponent = text.mid(e + 1);
-    const QChar sign = exponent.at(0);
-    exponent = exponent.mid(1);
-    while (exponent.size() > 1 && exponent.startsWith(u'0'))
-        exponent.remove(0, 1);
-    return text.left(e) + u'E' + (sign == u'-' ? QStringLiteral("-") : QStringLiteral("+")) + exponent;
 }
 
 QVariant ToText(const QVariant& value, QMetaType::Type from)

@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{FieldType::Float, "12.5", "12.5", false},
                       WriteCase{FieldType::Float, "doce", "", true},
                       WriteCase{FieldType::Float, 3, "3", false},
+                      // written as the runtime writes reals everywhere (variants, reports)
+                      WriteCase{FieldType::Float, 1e20, "1E+20", false},
+                      WriteCase{FieldType::Float, 1.5e-7, "1.5E-7", false},
+                      // no thousands separator in the settings: a comma groups nothing
+                      WriteCase{FieldType::Float, "1,234", "", true},
                       WriteCase{FieldType::DateTime, "05/02/2024", "05/02/2024", false},
                       WriteCase{FieldType::DateTime, "2024-02-05T10:30:00", "05/02/2024 10:30:00", false},
                       WriteCase{FieldType::DateTime, "not a date", "", true},

@@ -127,6 +127,7 @@ TEST(ReportValueText, PrintsValuesAsTheRuntimeShowsThem)
         {QVariant(0.1 + 0.2), QStringLiteral("0.3")},
         {QVariant(-3.0), QStringLiteral("-3")},
         {QVariant(1e20), QStringLiteral("1E+20")},
+        {QVariant(1.5e-7), QStringLiteral("1.5E-7")},
         {QVariant(42), QStringLiteral("42")},
         {QVariant(qlonglong(9000000000LL)), QStringLiteral("9000000000")},
         {QVariant(QStringLiteral("PEREZ")), QStringLiteral("PEREZ")},

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VarCastSuccess, ::testing::Values(
     CastCase{"integer to string", 15, QMetaType::QString, QString("15")},
     CastCase{"double to string", 1.5, QMetaType::QString, QString("1.5")},
     CastCase{"large double to string", 1e20, QMetaType::QString, QString("1E+20")},
+    CastCase{"small double to string", 1.5e-7, QMetaType::QString, QString("1.5E-7")},
     CastCase{"bool to string", true, QMetaType::QString, QString("True")},
     CastCase{"text true any case", QString("TRUE"), QMetaType::Bool, true},
     CastCase{"text false", QString("false"), QMetaType::Bool, false},
@@ -102,6 +103,20 @@ TEST(VarCast, DatesFollowTheShortDateFormat)
     FormatSettings().ShortDateFormat = "MM/dd/yyyy";
     EXPECT_EQ(VarCast(QString("03/15/2024"), QMetaType::QDate), QVariant(QDate(2024, 3, 15)));
     EXPECT_THROW(VarCast(QString("15/03/2024"), QMetaType::QDate), EVariantError);
+    FormatSettings() = saved;
+}
+
+// Reals read and written as fields and reports show them, after the settings.
+TEST(VarCast, RealsFollowTheSeparatorsOfTheSettings)
+{
+    const TFormatSettings saved = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u'.';
+    EXPECT_EQ(VarCast(1.5, QMetaType::QString), QVariant(QString("1,5")));
+    EXPECT_EQ(VarCast(QString("1,5"), QMetaType::Double), QVariant(1.5));
+    EXPECT_EQ(VarCast(QString("2.500,75"), QMetaType::Double), QVariant(2500.75));
+    EXPECT_EQ(VarCast(QString("2.500"), QMetaType::Int), QVariant(2500));
+    EXPECT_THROW(VarCast(QString("1.5"), QMetaType::Double), EVariantError);
     FormatSettings() = saved;
 }
 

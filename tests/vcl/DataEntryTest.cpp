@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Separators, TypedNumberTest,
                                            TypedNumber{u',', u'.', "1.234,5.6", kRefused},
                                            TypedNumber{u'.', u',', "1,234.5", 1234.5},
                                            TypedNumber{u'.', u',', "1,23", kRefused},
-                                           TypedNumber{u'.', 0, "1234.5", 1234.5}));
+                                           TypedNumber{u'.', 0, "1234.5", 1234.5},
+                                           TypedNumber{u'.', 0, "1,234", kRefused}));
 
 TEST_F(EntryFixture, FieldsThatCannotBeModifiedTakeNoTyping)
 {

@@ -4,11 +4,13 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/RealText.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -41,15 +43,10 @@ QString IntegerLiteral(const TField* field, const QString& value)
 
 QString FloatLiteral(const TField* field, const QString& value)
 {
-    QString text = value.trimmed();
-    const QChar separator = FormatSettings().DecimalSeparator;
-    if (separator != u'.')
-        text.replace(separator, u'.');
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(number))
+    const std::optional<double> number = TryStrToFloat(value);
+    if (!number || !std::isfinite(*number))
         throw EConvertError(QStringLiteral("'%1' no es un número válido para %2").arg(value, field->DisplayLabel()));
-    return QLocale::c().toString(number, 'g', QLocale::FloatingPointShortest);
+    return QLocale::c().toString(*number, 'g', QLocale::FloatingPointShortest);
 }
 
 QString DateLiteral(const TField* field, const QString& value, const QString& format)

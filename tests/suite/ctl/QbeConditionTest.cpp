@@ -73,7 +73,7 @@ TEST_F(QbeConditionTest, NumbersAreCheckedAndRewritten)
     const std::pair<const char*, const char*> refused[] = {
         {"COD_EMPL", "1 OR 1=1"}, {"COD_EMPL", "12;"}, {"COD_EMPL", "7--"}, {"COD_EMPL", "0x1A"},
         {"COD_EMPL", "1e3"},      {"COD_EMPL", "7.5"}, {"SUELDO", "abc"},    {"SUELDO", "1,5"},
-        {"SUELDO", "1 OR 1=1"},   {"SUELDO", "nan"},   {"SUELDO", "inf"},
+        {"SUELDO", "1 OR 1=1"},   {"SUELDO", "nan"},   {"SUELDO", "inf"},    {"SUELDO", "1,234"},
     };
     for (const auto& [field, value] : refused) {
         try {
