@@ -1,7 +1,6 @@
 #include "server/Database.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "server/DemoData.h"
 #include "server/EngineErrors.h"
 #include "server/PostgresConnection.h"
 #include "server/PostgresSchema.h"
@@ -49,10 +48,10 @@ void CreateDatabase(const QString& location)
     runInTransaction(connection.db(), beginOf(location), [&] { execAll(connection.db(), SchemaStatements()); });
 }
 
-void LoadDemoData(const QString& location, const QString& demoPassword)
+void WriteInOneTransaction(const QString& location, const std::function<void(QSqlDatabase&)>& work)
 {
     SqlConnection connection = OpenDatabase(location);
-    runInTransaction(connection.db(), beginOf(location), [&] { InsertDemoData(connection.db(), demoPassword); });
+    runInTransaction(connection.db(), beginOf(location), [&] { work(connection.db()); });
 }
 
 void SetUserPassword(const QString& location, const QString& userCode, const QString& password)

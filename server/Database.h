@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace znmresce {
 
@@ -18,9 +19,9 @@ namespace znmresce {
 // already has the schema).
 void CreateDatabase(const QString& location);
 
-// Fills a database made by CreateDatabase with the demo data (fixed seed);
-// every demo user gets `demoPassword`.
-void LoadDemoData(const QString& location, const QString& demoPassword);
+// Runs `work` on an existing database in one write transaction, rolled back
+// when `work` throws.
+void WriteInOneTransaction(const QString& location, const std::function<void(QSqlDatabase&)>& work);
 
 // Replaces a user's password; throws Exception when the user does not exist.
 void SetUserPassword(const QString& location, const QString& userCode, const QString& password);

@@ -10,6 +10,7 @@
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 
 #include <QCommandLineParser>

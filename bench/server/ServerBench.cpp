@@ -10,6 +10,7 @@
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 #include "server/SqliteConnection.h"
 #include "tests/support/ScratchPostgres.h"

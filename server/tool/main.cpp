@@ -11,6 +11,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/PasswordHash.h"
 
 #include <QCoreApplication>

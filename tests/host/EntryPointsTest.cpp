@@ -12,6 +12,7 @@
 #include "platform/suite/frm/FormaMaestro.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 #include "tests/support/RunningServer.h"
 

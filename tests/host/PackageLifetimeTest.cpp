@@ -4,6 +4,7 @@
 // as a failed test with the host's output.
 
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

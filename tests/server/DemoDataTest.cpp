@@ -1,6 +1,7 @@
 #include "platform/protocol/AppServer.h"
 #include "platform/rtl/StringList.h"
 #include "server/Database.h"
+#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "server/DemoData.h"
+#include "server/tool/DemoData.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -10,6 +10,10 @@
 
 namespace znmresce {
 
+// Fills a database made by CreateDatabase (server/Database.h) with the demo
+// data in one transaction; every demo user gets `demoPassword`.
+void LoadDemoData(const QString& location, const QString& demoPassword);
+
 void InsertDemoData(QSqlDatabase& db, const QString& demoPassword);
 
 // The PNG logo of a demo company, drawn with shapes only (no fonts needed).

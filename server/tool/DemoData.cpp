@@ -1,4 +1,6 @@
-#include "server/DemoData.h"
+#include "server/tool/DemoData.h"
+
+#include "server/Database.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DateText.h"
@@ -195,6 +197,11 @@ private:
 void InsertDemoData(QSqlDatabase& db, const QString& demoPassword)
 {
     DemoWriter(db, demoPassword).writeAll();
+}
+
+void LoadDemoData(const QString& location, const QString& demoPassword)
+{
+    WriteInOneTransaction(location, [&](QSqlDatabase& db) { InsertDemoData(db, demoPassword); });
 }
 
 } // namespace znmresce
