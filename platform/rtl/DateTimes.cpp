@@ -18,17 +18,18 @@ constexpr qint64 kMsPerDay = 86400000;
 const double kFirstDay = static_cast<double>(kDateEpoch.daysTo(kFirstDate));
 const double kEndDay = static_cast<double>(kDateEpoch.daysTo(kLastDate) + 1);
 
+// The Spanish refusal for a date outside the range, naming `shown`.
+QString DateOutOfRangeMessage(const QString& shown)
+{
+    return QStringLiteral("'%1' no es una fecha admitida: las fechas van del %2 al %3")
+        .arg(shown, DateToStr(kFirstDate), DateToStr(kLastDate));
+}
+
 } // namespace
 
 bool IsDateTimeInRange(const QDateTime& value)
 {
     return value.isValid() && value.date() >= kFirstDate && value.date() <= kLastDate;
-}
-
-QString DateOutOfRangeMessage(const QString& shown)
-{
-    return QStringLiteral("'%1' no es una fecha admitida: las fechas van del %2 al %3")
-        .arg(shown, DateToStr(kFirstDate), DateToStr(kLastDate));
 }
 
 void CheckDateTimeInRange(const QDateTime& value, const QString& shown)

@@ -13,8 +13,6 @@ bool IsDateTimeInRange(const QDateTime& value);
 // Throws EConvertError naming `shown` (the value as the user gave it) when
 // `value` is invalid or outside the range.
 void CheckDateTimeInRange(const QDateTime& value, const QString& shown);
-// The Spanish refusal for a date outside the range, naming `shown`.
-QString DateOutOfRangeMessage(const QString& shown);
 
 // std::nullopt for NaN, infinities and counts outside the range.
 std::optional<QDateTime> TryDaysToDateTime(double days);

@@ -298,16 +298,3 @@ bool TryStrToDateTime(const QString& text, const QString& shortDateFormat, QDate
     value = QDateTime(*date, time);
     return value.isValid();
 }
-
-QDateTime StrToDateTime(const QString& text, const QString& shortDateFormat)
-{
-    QDateTime value;
-    if (!TryStrToDateTime(text, shortDateFormat, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
-    return value;
-}
-
-QDateTime StrToDateTime(const QString& text)
-{
-    return StrToDateTime(text, FormatSettings().ShortDateFormat);
-}

@@ -29,7 +29,5 @@ QString TimeToStr(const QTime& time);              // LongTimeFormat
 QString DateTimeToStr(const QDateTime& value);     // date, and the time unless it is midnight
 
 // Reads a typed date (optionally followed by a time h:n[:s]) laid out as
-// shortDateFormat; throws EConvertError "'<text>' is not a valid date".
-QDateTime StrToDateTime(const QString& text, const QString& shortDateFormat);
-QDateTime StrToDateTime(const QString& text); // with FormatSettings().ShortDateFormat
+// shortDateFormat; false when the text is no such date.
 bool TryStrToDateTime(const QString& text, const QString& shortDateFormat, QDateTime& value);

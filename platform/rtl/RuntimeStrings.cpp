@@ -72,11 +72,6 @@ int32_t UStrLength(const char16_t* s)
     return s ? MutableHeaderOf(s)->length : 0;
 }
 
-const UStrHeader* UStrHeaderOf(const char16_t* s)
-{
-    return s ? MutableHeaderOf(s) : nullptr;
-}
-
 QString UStrToQString(const char16_t* s)
 {
     if (!s)

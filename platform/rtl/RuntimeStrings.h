@@ -25,7 +25,6 @@ void UStrAddRef(const char16_t* s);  // nullptr and constants: nothing happens
 void UStrRelease(const char16_t* s); // frees at zero; nullptr and constants: nothing happens
 int32_t UStrRefCount(const char16_t* s); // 0 for nullptr
 int32_t UStrLength(const char16_t* s);   // 0 for nullptr
-const UStrHeader* UStrHeaderOf(const char16_t* s); // nullptr for nullptr
 QString UStrToQString(const char16_t* s);
 
 // Holds one reference for its lifetime.

@@ -51,6 +51,29 @@ bool IsTextType(QMetaType::Type t)
     return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
 }
 
+// The runtime's name of a variant type in its conversion messages ("String", "Integer", ...).
+QString VarTypeName(QMetaType::Type type)
+{
+    switch (type) {
+    case QMetaType::UnknownType: return QStringLiteral("Empty");
+    case QMetaType::Nullptr: return QStringLiteral("Null");
+    case QMetaType::Short: return QStringLiteral("Smallint");
+    case QMetaType::Int: case QMetaType::Long: return QStringLiteral("Integer");
+    case QMetaType::Float: return QStringLiteral("Single");
+    case QMetaType::Double: return QStringLiteral("Double");
+    case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: return QStringLiteral("Date");
+    case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar: return QStringLiteral("String");
+    case QMetaType::Bool: return QStringLiteral("Boolean");
+    case QMetaType::Char: case QMetaType::SChar: return QStringLiteral("ShortInt");
+    case QMetaType::UChar: return QStringLiteral("Byte");
+    case QMetaType::UShort: return QStringLiteral("Word");
+    case QMetaType::UInt: case QMetaType::ULong: return QStringLiteral("LongWord");
+    case QMetaType::LongLong: return QStringLiteral("Int64");
+    case QMetaType::ULongLong: return QStringLiteral("UInt64");
+    default: return QString::fromLatin1(QMetaType(type).name());
+    }
+}
+
 [[noreturn]] void CannotConvert(QMetaType::Type from, QMetaType::Type to)
 {
     throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
@@ -210,28 +233,6 @@ QVariant ToDate(const QVariant& value, QMetaType::Type from, QMetaType::Type to)
 }
 
 } // namespace
-
-QString VarTypeName(QMetaType::Type type)
-{
-    switch (type) {
-    case QMetaType::UnknownType: return QStringLiteral("Empty");
-    case QMetaType::Nullptr: return QStringLiteral("Null");
-    case QMetaType::Short: return QStringLiteral("Smallint");
-    case QMetaType::Int: case QMetaType::Long: return QStringLiteral("Integer");
-    case QMetaType::Float: return QStringLiteral("Single");
-    case QMetaType::Double: return QStringLiteral("Double");
-    case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime: return QStringLiteral("Date");
-    case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar: return QStringLiteral("String");
-    case QMetaType::Bool: return QStringLiteral("Boolean");
-    case QMetaType::Char: case QMetaType::SChar: return QStringLiteral("ShortInt");
-    case QMetaType::UChar: return QStringLiteral("Byte");
-    case QMetaType::UShort: return QStringLiteral("Word");
-    case QMetaType::UInt: case QMetaType::ULong: return QStringLiteral("LongWord");
-    case QMetaType::LongLong: return QStringLiteral("Int64");
-    case QMetaType::ULongLong: return QStringLiteral("UInt64");
-    default: return QString::fromLatin1(QMetaType(type).name());
-    }
-}
 
 QVariant VarCast(const QVariant& value, QMetaType::Type targetType)
 {

@@ -10,6 +10,3 @@
 // case) or a number for booleans, and the short date format (then ISO 8601)
 // for dates; reals are written as FloatToStr writes them. QMetaType::UnknownType returns the value unchanged.
 QVariant VarCast(const QVariant& value, QMetaType::Type targetType);
-
-// The runtime's name of a variant type in its conversion messages ("String", "Integer", ...).
-QString VarTypeName(QMetaType::Type type);

@@ -85,8 +85,3 @@ QString WideToQString(const char16_t* nullTerminated)
         return QString();
     return QString::fromUtf16(nullTerminated, static_cast<qsizetype>(NullTerminatedLength(nullTerminated)));
 }
-
-std::u16string QStringToWide(const QString& text)
-{
-    return text.toStdU16String();
-}

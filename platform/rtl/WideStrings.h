@@ -25,4 +25,3 @@ BSTR QStringToBstr(const QString& text);
 
 // Null-terminated wide strings.
 QString WideToQString(const char16_t* nullTerminated);
-std::u16string QStringToWide(const QString& text);

@@ -91,7 +91,9 @@ class StrToDateTimeValid : public FormatSettingsFixture, public ::testing::WithP
 
 TEST_P(StrToDateTimeValid, Reads)
 {
-    EXPECT_EQ(StrToDateTime(GetParam().text, GetParam().format), GetParam().value) << GetParam().text.toStdString();
+    QDateTime value;
+    EXPECT_TRUE(TryStrToDateTime(GetParam().text, GetParam().format, value)) << GetParam().text.toStdString();
+    EXPECT_EQ(value, GetParam().value) << GetParam().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToDateTimeValid, ::testing::Values(
@@ -106,14 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToDateTimeValid, ::testing::Values(
 
 class StrToDateTimeInvalid : public FormatSettingsFixture, public ::testing::WithParamInterface<QString> {};
 
-TEST_P(StrToDateTimeInvalid, Throws)
+TEST_P(StrToDateTimeInvalid, IsRefused)
 {
-    try {
-        StrToDateTime(GetParam(), "dd/MM/yyyy");
-        FAIL() << GetParam().toStdString();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'" + GetParam() + "' is not a valid date");
-    }
+    QDateTime value;
+    EXPECT_FALSE(TryStrToDateTime(GetParam(), "dd/MM/yyyy", value)) << GetParam().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToDateTimeInvalid, ::testing::Values(

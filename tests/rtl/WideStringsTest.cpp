@@ -63,7 +63,7 @@ TEST(WideStrings, QStringRoundTrips)
     EXPECT_EQ(BstrToQString(s), text);
     SysFreeString(s);
 
-    const std::u16string wide = QStringToWide(text);
+    const std::u16string wide = text.toStdU16String();
     EXPECT_EQ(wide.size(), static_cast<size_t>(text.size()));
     EXPECT_EQ(wide.c_str()[wide.size()], u'\0');
     EXPECT_EQ(WideToQString(wide.c_str()), text);
