@@ -53,8 +53,7 @@ void TZInfoAyuda::SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
 
 TZInfoAyuda::Entry& TZInfoAyuda::EntryOf(TLabel* label)
 {
-    if (!entries_.contains(label))
-        label->FreeNotification(this);
+    labels_.append(label);
     return entries_[label];
 }
 
@@ -146,10 +145,9 @@ void TZInfoAyuda::AbrirPrograma(TLabel* label)
     ShowMessage(QStringLiteral("Programa no disponible: ") + path);
 }
 
-void TZInfoAyuda::Notification(TComponent* component, TOperation operation)
+void TZInfoAyuda::DropGoneLabels()
 {
-    TComponent::Notification(component, operation);
-    if (operation != TOperation::Remove)
-        return;
-    entries_.remove(component);
+    entries_.removeIf([this](const auto& entry) {
+        return !labels_.Items().contains(const_cast<TComponent*>(entry.key()));
+    });
 }

@@ -57,9 +57,6 @@ public:
     // "Programa no disponible: <path>".
     void AbrirPrograma(TLabel* label);
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
     struct Entry {
         bool hasPath = false;
@@ -70,7 +67,10 @@ private:
     Entry& EntryOf(TLabel* label);
     void DropPath(TLabel* label);
     TDataSet* KeySource(const TLabel* label) const;
+    // Forgets what labels that went were given.
+    void DropGoneLabels();
 
     TReference<TDataSet> dataSet_{this};
     QHash<const TComponent*, Entry> entries_;
+    TReferenceList<TComponent> labels_{this, [this] { DropGoneLabels(); }}; // the keys of entries_
 };
