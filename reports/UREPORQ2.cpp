@@ -1,6 +1,5 @@
 #include "reports/UREPORQ2.h"
 
-#include "data/DNmResceReport.h"
 #include "platform/db/DataSet.h"
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/vcl/Dialogs.h"
@@ -9,54 +8,6 @@ static void InitReportFormResources()
 {
     Q_INIT_RESOURCE(reports);
 }
-
-// --- TDataSetReport
-
-void TDataSetReport::SetDataSet(TDataSet* dataSet)
-{
-    SetReference(dataSet_, dataSet);
-    if (!dataSet) {
-        SetMasterDataSet(QString());
-        return;
-    }
-    BindDataSet(dataSet);
-    SetMasterDataSet(dataSet->Name());
-}
-
-void TDataSetReport::BindDataSet(TDataSet* dataSet, const QStringList& fieldNames)
-{
-    TReportDBDataset* binding = Binding(dataSet);
-    binding->SetFieldNames(fieldNames);
-    TReport::SetDataSet(binding->UserName(), binding->Dataset());
-}
-
-TReportDBDataset* TDataSetReport::Binding(TDataSet* dataSet)
-{
-    TReportDBDataset*& binding = bindings_[dataSet->Name().toLower()];
-    if (!binding) {
-        binding = new TReportDBDataset(this);
-        binding->SetUserName(dataSet->Name());
-    }
-    binding->SetDataSet(dataSet);
-    return binding;
-}
-
-bool TDataSetReport::Prepare()
-{
-    bool print = true;
-    if (BeforePrint)
-        BeforePrint(*this, print);
-    return print && PrepareReport(true);
-}
-
-void TDataSetReport::Notification(TComponent* component, TOperation operation)
-{
-    TReport::Notification(component, operation);
-    if (operation == TOperation::Remove && component == dataSet_)
-        dataSet_ = nullptr;
-}
-
-// --- TRptReporteMaestro
 
 TRptReporteMaestro::TRptReporteMaestro(TComponent* owner) : TForm(owner)
 {
