@@ -6,9 +6,6 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -68,24 +65,8 @@ QByteArray PaintPdf(const std::vector<TPreparedPage>& pages, const TPdfExportSet
     writer.setTitle(settings.Title);
     writer.setCreator(settings.Creator);
     writer.setDocumentXmpMetadata(XmpMetadata(settings));
-    auto layoutFor = [](const TPreparedPage& page) {
-        return QPageLayout(QPageSize(page.Size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(),
-                           QPageLayout::Millimeter);
-    };
-    if (!pages.empty())
-        writer.setPageLayout(layoutFor(pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Exception(QStringLiteral("Cannot start the PDF document"));
-    ScalePainterToMillimetres(painter, writer);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutFor(pages[i]));
-            writer.newPage();
-        }
-        PaintPreparedPage(pages[i], painter);
-    }
-    painter.end();
+    PaintPreparedPages(pages, 0, static_cast<int>(pages.size()) - 1, writer,
+                       QStringLiteral("Cannot start the PDF document"));
     return pdf;
 }
 

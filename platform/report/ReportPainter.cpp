@@ -1,8 +1,11 @@
 #include "platform/report/ReportPainter.h"
 
 #include "platform/report/TextLayout.h"
+#include "platform/rtl/Exceptions.h"
 
-#include <QPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -107,4 +110,33 @@ void PaintPreparedPage(const TPreparedPage& page, QPainter& painter)
 void ScalePainterToMillimetres(QPainter& painter, const QPaintDevice& device)
 {
     painter.scale(device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
+}
+
+namespace {
+
+void SetPaper(QPagedPaintDevice& device, const TPreparedPage& page)
+{
+    device.setPageLayout(QPageLayout(QPageSize(page.Size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(),
+                                     QPageLayout::Millimeter));
+}
+
+} // namespace
+
+void PaintPreparedPages(const std::vector<TPreparedPage>& pages, int first, int last, QPagedPaintDevice& device,
+                        const QString& cannotStart)
+{
+    if (first <= last)
+        SetPaper(device, pages.at(first));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Exception(cannotStart);
+    ScalePainterToMillimetres(painter, device);
+    for (int index = first; index <= last; ++index) {
+        if (index > first) {
+            SetPaper(device, pages.at(index));
+            device.newPage();
+        }
+        PaintPreparedPage(pages.at(index), painter);
+    }
+    painter.end();
 }

@@ -1,23 +1,9 @@
 #include "platform/report/ReportPrint.h"
 
 #include "platform/report/ReportPainter.h"
-#include "platform/rtl/Exceptions.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-
-namespace {
-
-void SetPaper(QPrinter& printer, const TPreparedPage& page)
-{
-    printer.setPageLayout(QPageLayout(QPageSize(page.Size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(),
-                                      QPageLayout::Millimeter));
-}
-
-} // namespace
 
 void PrintPages(const std::vector<TPreparedPage>& pages, QPrinter& printer)
 {
@@ -27,19 +13,8 @@ void PrintPages(const std::vector<TPreparedPage>& pages, QPrinter& printer)
     const int first = printer.fromPage() > 0 ? qBound(1, printer.fromPage(), count) : 1;
     const int last = printer.toPage() > 0 ? qBound(first, printer.toPage(), count) : count;
     printer.setFullPage(true);
-    SetPaper(printer, pages[first - 1]);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Exception(QStringLiteral("Cannot start printing on \"%1\"").arg(printer.printerName()));
-    ScalePainterToMillimetres(painter, printer);
-    for (int number = first; number <= last; ++number) {
-        if (number > first) {
-            SetPaper(printer, pages[number - 1]);
-            printer.newPage();
-        }
-        PaintPreparedPage(pages[number - 1], painter);
-    }
-    painter.end();
+    PaintPreparedPages(pages, first - 1, last - 1, printer,
+                       QStringLiteral("Cannot start printing on \"%1\"").arg(printer.printerName()));
 }
 
 bool PrintPagesWithDialog(const std::vector<TPreparedPage>& pages, QWidget* parent)
