@@ -1,20 +1,42 @@
+// The pages of the request report, read back from its PDF with poppler's
+// tools: first the template in the report engine over rows held in memory
+// (layout, document settings, pictures), then the report as the data module
+// prints it through Imprimir over the real datasets.
+
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/vcl/Interaction.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/suite/frm/Ugnnorma.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Interaction.h"
 #include "tests/report/MemoryDataset.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/reports/ReportsFixture.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <functional>
 
+namespace reportstest {
 namespace {
+
+// Both fixtures write into the reports' output folder; the engine's test
+// support names another, found too by argument-dependent lookup, hence the
+// qualified reportstest::OutputPath.
+
+// The text of a PDF file as laid out on its pages; of one page (1-based) when given.
+QString PdfText(const QString& path, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return RunTool(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+// --- the template over rows held in memory
+
 
 const QStringList kRequestFields = {
     "ACT_USUA", "ACT_HORA", "ACT_ESTA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "FEC_RESE", "RMT_COCE", "VAL_RESE",
@@ -56,7 +78,7 @@ void ModuleGetValue(const QString& name, QVariant& value)
         value = QStringLiteral("ZNmResce");
 }
 
-class RequestReport : public ::testing::Test {
+class RequestReportOverRows : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,12 +96,11 @@ protected:
                                     QDate(2024, 1, 31), 1000.0 * (i + 1), QVariant(), QStringLiteral("Renuncia")));
     }
 
-    QString ExportText(const QString& fileName, const QStringList& pageRange = {})
+    QString ExportText(const QString& fileName)
     {
-        const QString path = OutputPath(fileName);
+        const QString path = reportstest::OutputPath(fileName);
         report.ExportToPdf(path);
-        return RunTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + pageRange
-                                                        + QStringList{path, QStringLiteral("-")});
+        return PdfText(path);
     }
 
     TMemoryDataset requests{QStringLiteral("QryNmResce"), kRequestFields};
@@ -90,12 +111,7 @@ protected:
     TReport report;
 };
 
-bool Matches(const QString& text, const QString& pattern)
-{
-    return QRegularExpression(pattern).match(text).hasMatch();
-}
-
-TEST_F(RequestReport, PdfShowsOneBlockPerEmployeeWithTheFirstRequestsData)
+TEST_F(RequestReportOverRows, PdfShowsOneBlockPerEmployeeWithTheFirstRequestsData)
 {
     requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS"), QStringLiteral("PÉREZ GÓMEZ"), 1,
                             QDate(2024, 1, 31), 1500000.0, QDateTime(QDate(2024, 2, 5), QTime(0, 0)), QStringLiteral("Renuncia")));
@@ -103,7 +119,7 @@ TEST_F(RequestReport, PdfShowsOneBlockPerEmployeeWithTheFirstRequestsData)
                             QDate(2024, 6, 30), 987654.5, QVariant(), QStringLiteral("Despido")));
     requests.Append(Request(80111222, 1, QStringLiteral("ANA"), QStringLiteral("RUIZ"), 7, QDate(2023, 12, 31), 12.5,
                             QVariant(), QStringLiteral("Pensión")));
-    const QString text = ExportText(QStringLiteral("request-report.pdf"));
+    const QString text = ExportText(QStringLiteral("request-report-blocks.pdf"));
 
     EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Información Reserva :")), 2);
@@ -122,17 +138,15 @@ TEST_F(RequestReport, PdfShowsOneBlockPerEmployeeWithTheFirstRequestsData)
     EXPECT_LT(text.indexOf(QStringLiteral("PÉREZ GÓMEZ JUAN")), text.indexOf(QStringLiteral("RUIZ ANA")));
 }
 
-TEST_F(RequestReport, EveryPageCarriesTheHeaderAndFooter)
+TEST_F(RequestReportOverRows, EveryPageCarriesTheHeaderAndFooter)
 {
     AddEmployees(7); // three employee blocks fit on a Letter page
-    const QString path = OutputPath(QStringLiteral("request-report-pages.pdf"));
+    const QString path = reportstest::OutputPath(QStringLiteral("request-report-pages.pdf"));
     report.ExportToPdf(path);
     EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        const QString text = RunTool(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-             QString::number(page), path, QStringLiteral("-")});
+        const QString text = PdfText(path, page);
         const QStringList expected = {
             "CONSTRUCTORA ANDINA S\\.A\\.S\\.", "Nómina - Reserva de Cesantías", "NIT: 900123456-7",
             "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
@@ -155,7 +169,7 @@ TEST_F(RequestReport, EveryPageCarriesTheHeaderAndFooter)
     EXPECT_EQ(objects.size(), 1) << rows.join(u'\n').toStdString();
 }
 
-TEST_F(RequestReport, EmptyDatasetPrintsNoBlockAndCountZero)
+TEST_F(RequestReportOverRows, EmptyDatasetPrintsNoBlockAndCountZero)
 {
     const QString text = ExportText(QStringLiteral("request-report-empty.pdf"));
     EXPECT_FALSE(text.contains(QStringLiteral("Información Empleado")));
@@ -163,7 +177,7 @@ TEST_F(RequestReport, EmptyDatasetPrintsNoBlockAndCountZero)
     EXPECT_TRUE(text.contains(QStringLiteral("Usuario: ADMIN")));
 }
 
-TEST_F(RequestReport, VariablesComeFromTheCallbackByExactName)
+TEST_F(RequestReportOverRows, VariablesComeFromTheCallbackByExactName)
 {
     AddEmployees(1);
     QStringList asked;
@@ -183,10 +197,10 @@ TEST_F(RequestReport, VariablesComeFromTheCallbackByExactName)
     EXPECT_FALSE(text.contains(QStringLiteral("MAL")));
 }
 
-TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
+TEST_F(RequestReportOverRows, PdfCarriesTheDocumentSettings)
 {
     AddEmployees(2);
-    const QString path = OutputPath(QStringLiteral("request-report-settings.pdf"));
+    const QString path = reportstest::OutputPath(QStringLiteral("request-report-settings.pdf"));
     report.ExportToPdf(path);
     const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(Matches(info, QStringLiteral("Author:\\s+FastReport\\n"))) << info.toStdString();
@@ -200,7 +214,7 @@ TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
     auto imageBytes = [&](int quality) {
         TPdfExportSettings settings;
         settings.ImageQuality = quality;
-        const QString file = OutputPath(QStringLiteral("request-report-q%1.pdf").arg(quality));
+        const QString file = reportstest::OutputPath(QStringLiteral("request-report-q%1.pdf").arg(quality));
         report.ExportToPdf(file, settings);
         const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n');
         EXPECT_GE(lines.size(), 3);
@@ -218,7 +232,7 @@ TEST_F(RequestReport, PdfCarriesTheDocumentSettings)
 }
 
 // Only settings that restrict something encrypt the file.
-TEST_F(RequestReport, PdfIsEncryptedOnlyWhenSomethingIsRestricted)
+TEST_F(RequestReportOverRows, PdfIsEncryptedOnlyWhenSomethingIsRestricted)
 {
     AddEmployees(1);
     struct Case {
@@ -242,7 +256,7 @@ TEST_F(RequestReport, PdfIsEncryptedOnlyWhenSomethingIsRestricted)
         SCOPED_TRACE(c.name);
         TPdfExportSettings settings;
         c.change(settings);
-        const QString path = OutputPath(QStringLiteral("request-report-permissions.pdf"));
+        const QString path = reportstest::OutputPath(QStringLiteral("request-report-permissions.pdf"));
         report.ExportToPdf(path, settings);
         const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
         EXPECT_TRUE(Matches(info, QStringLiteral("Encrypted:\\s+%1").arg(QString::fromLatin1(c.encrypted)))) << info.toStdString();
@@ -251,20 +265,20 @@ TEST_F(RequestReport, PdfIsEncryptedOnlyWhenSomethingIsRestricted)
     // A user password restricts who opens it.
     TPdfExportSettings opening;
     opening.UserPassword = QStringLiteral("abrir");
-    const QString path = OutputPath(QStringLiteral("request-report-password.pdf"));
+    const QString path = reportstest::OutputPath(QStringLiteral("request-report-password.pdf"));
     report.ExportToPdf(path, opening);
     EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("abrir"), path}),
                         QStringLiteral("Encrypted:\\s+yes")));
 }
 
-TEST_F(RequestReport, FirstPageAsPngForLookingAtItsLayout)
+TEST_F(RequestReportOverRows, FirstPageAsPngForLookingAtItsLayout)
 {
     requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS"), QStringLiteral("PÉREZ GÓMEZ"), 1,
                             QDate(2024, 1, 31), 1500000.0, QDateTime(QDate(2024, 2, 5), QTime(0, 0)), QStringLiteral("Renuncia")));
     AddEmployees(3);
-    const QString pdf = OutputPath(QStringLiteral("request-report-page1.pdf"));
+    const QString pdf = reportstest::OutputPath(QStringLiteral("request-report-page1.pdf"));
     report.ExportToPdf(pdf);
-    const QString prefix = OutputPath(QStringLiteral("request-report-page1"));
+    const QString prefix = reportstest::OutputPath(QStringLiteral("request-report-page1"));
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
                                          pdf, prefix});
@@ -284,9 +298,6 @@ TEST_F(RequestReport, FirstPageAsPngForLookingAtItsLayout)
     EXPECT_EQ(pixel(3, 3), QColor(Qt::white));
 }
 
-} // namespace
-
-namespace {
 
 QByteArray Png(const QImage& image)
 {
@@ -307,7 +318,7 @@ TMemoryDataset CompanyWithLogo(const QByteArray& logo)
 
 // A long name wraps onto a second line: the rows below move down, each
 // caption together with its value.
-TEST_F(RequestReport, CaptionsMoveDownWithTheirValues)
+TEST_F(RequestReportOverRows, CaptionsMoveDownWithTheirValues)
 {
     requests.Append(Request(71234567, 3, QStringLiteral("JUAN CARLOS ANTONIO FRANCISCO DE ASÍS JOSÉ MARÍA"),
                             QStringLiteral("DE LA SANTÍSIMA TRINIDAD Y TODOS LOS SANTOS DEL VALLE DEL CAUCA MONTOYA"), 7,
@@ -332,19 +343,19 @@ TEST_F(RequestReport, CaptionsMoveDownWithTheirValues)
         EXPECT_GE(captionBox->Bounds.top(), names->Bounds.bottom() - 1e-6);
     }
     // The rendered page reads each caption beside its value.
-    const QString pdf = OutputPath(QStringLiteral("request-report-wrapped.pdf"));
+    const QString pdf = reportstest::OutputPath(QStringLiteral("request-report-wrapped.pdf"));
     report.ExportToPdf(pdf);
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = PdfText(pdf);
     for (const char* pattern : {"Código Interno :\\s+E-71234567\\n", "Secuencial :\\s+7\\n", "Nombre Retiro :\\s+Renuncia\\n"})
         EXPECT_TRUE(Matches(text, QString::fromUtf8(pattern))) << pattern << "\n" << text.toStdString();
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                          QStringLiteral("-singlefile"), pdf,
-                                         OutputPath(QStringLiteral("request-report-wrapped"))});
+                                         reportstest::OutputPath(QStringLiteral("request-report-wrapped"))});
 }
 
 // A 4000 x 3000 logo goes into the pages and the PDF at what its 33 x 25 mm
 // need at 300 dpi, not at full size.
-TEST_F(RequestReport, ALargeLogoIsKeptAtItsPrintedSize)
+TEST_F(RequestReportOverRows, ALargeLogoIsKeptAtItsPrintedSize)
 {
     QImage large(4000, 3000, QImage::Format_RGB32);
     large.fill(QColor(200, 30, 30));
@@ -361,7 +372,7 @@ TEST_F(RequestReport, ALargeLogoIsKeptAtItsPrintedSize)
     EXPECT_NEAR(logo->Image.width(), 394, 2);
     EXPECT_NEAR(logo->Image.height(), 296, 2);
 
-    const QString pdf = OutputPath(QStringLiteral("request-report-large-logo.pdf"));
+    const QString pdf = reportstest::OutputPath(QStringLiteral("request-report-large-logo.pdf"));
     report.ExportToPdf(pdf);
     const QStringList columns = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                     .split(u'\n').value(2).simplified().split(u' ');
@@ -371,7 +382,7 @@ TEST_F(RequestReport, ALargeLogoIsKeptAtItsPrintedSize)
 
 // Bytes that are no picture print as an empty frame, and the user hears of
 // it once for the whole run, not once per page.
-TEST_F(RequestReport, AnUnreadableLogoPrintsAnEmptyFrameAndSaysSoOnce)
+TEST_F(RequestReportOverRows, AnUnreadableLogoPrintsAnEmptyFrameAndSaysSoOnce)
 {
     TMemoryDataset broken = CompanyWithLogo(QByteArray("no es una imagen"));
     report.SetDataSet(QStringLiteral("QryGnEmpre"), &broken);
@@ -399,4 +410,188 @@ TEST_F(RequestReport, AnUnreadableLogoPrintsAnEmptyFrameAndSaysSoOnce)
     }
 }
 
+// --- printed from the data module
+
+class RequestReport : public ReportsTest {
+protected:
+    // Prints through Imprimir and exports what the preview shows.
+    QString PrintToPdf(const QString& fileName)
+    {
+        const QString path = reportstest::OutputPath(fileName);
+        QFile::remove(path);
+        Print([&](TReportPreview& preview) { preview.ExportToPdf(path); });
+        return path;
+    }
+};
+
+TEST_F(RequestReport, OneBlockPerEmployeeWithTheFirstRequestsData)
+{
+    AddRequest(1, 1001, QStringLiteral("C-1001"), QStringLiteral("01"), 1500000.25);
+    AddRequest(2, 1002, QStringLiteral("C-1002"), QStringLiteral("02"), 720.5);
+    AddRequest(3, 1001, QStringLiteral("C-1001"), QStringLiteral("02"), 987654);
+    OpenCompany();
+    dm()->QryNmResce->SetCommandText(QStringLiteral(" SELECT * FROM NM_RESCE ORDER BY COD_EMPL, RMT_COCE\r\n"));
+    dm()->QryNmResce->Open();
+
+    const QString text = PdfText(PrintToPdf(QStringLiteral("request-blocks.pdf")));
+
+    EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("Información Reserva :")), 2);
+    const QStringList expected = {
+        // the first block: employee 1001, first request
+        "Contrato :\\s+C-1001\\n", "Identificación :\\s+1001\\n", "Nombres :\\s+Pérez Gómez Ana María\\n",
+        "Código Interno :\\s+E1001\\n", "Secuencial :\\s+1\\n", "Fecha Reserva :\\s+09/01/2024\\n",
+        "Valor Reserva :\\s+1500000.25\\n", "Fecha Aprobación :\\s*\\n", "Fecha Expiración :\\s+01/07/2024\\n",
+        "Código Retiro :\\s+01\\n", "Nombre Retiro :\\s+Renuncia voluntaria\\n",
+        // the second block: employee 1002
+        "Nombres :\\s+Ruiz Luis\\n", "Secuencial :\\s+2\\n", "Valor Reserva :\\s+720.5\\n", "Nombre Retiro :\\s+Pensión\\n",
+        "Número de Registros de Detalle :\\s+3\\n"};
+    for (const QString& pattern : expected)
+        EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
+    // The second request of 1001 prints nothing of its own and only counts.
+    EXPECT_FALSE(text.contains(QStringLiteral("987654")));
+    EXPECT_FALSE(Matches(text, QStringLiteral("Secuencial :\\s+3")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Ana María")), text.indexOf(QStringLiteral("Ruiz Luis")));
+    // Company 3's name for the same employee code never shows.
+    EXPECT_FALSE(text.contains(QStringLiteral("Carlos")));
+}
+
+TEST_F(RequestReport, RecordsOfOneEmployeeApartMakeSeparateBlocks)
+{
+    AddRequest(1, 1001);
+    AddRequest(2, 1002);
+    AddRequest(3, 1001);
+    OpenCompany();
+    dm()->QryNmResce->SetCommandText(QStringLiteral(" SELECT * FROM NM_RESCE ORDER BY RMT_COCE\r\n"));
+    dm()->QryNmResce->Open();
+
+    const QString text = PdfText(PrintToPdf(QStringLiteral("request-apart.pdf")));
+
+    EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("Pérez Gómez Ana María")), 2);
+    EXPECT_TRUE(Matches(text, QStringLiteral("Número de Registros de Detalle :\\s+3\\n")));
+}
+
+TEST_F(RequestReport, AnEmptyDatasetPrintsNoBlockAndACountOfZero)
+{
+    OpenCompany();
+    dm()->QryNmResce->Open();
+    ASSERT_TRUE(dm()->QryNmResce->IsEmpty());
+
+    const QString text = PdfText(PrintToPdf(QStringLiteral("request-empty.pdf")));
+
+    EXPECT_FALSE(text.contains(QStringLiteral("Información Empleado")));
+    EXPECT_TRUE(Matches(text, QStringLiteral("Número de Registros de Detalle :\\s+0\\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Empresa Siete S.A.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Usuario: PRUEBA")));
+}
+
+// Three employee blocks fit on a Letter page; every page has the company
+// header and the footer with the program code and the user.
+TEST_F(RequestReport, EveryPageCarriesTheHeaderAndTheFooter)
+{
+    for (int i = 0; i < 7; ++i)
+        AddRequest(i + 1, 1001 + i % 3 + 10 * (i / 3)); // seven different employees
+    OpenCompany();
+    dm()->QryNmResce->Open();
+    gStCodiUsua = QStringLiteral("OPERADOR");
+
+    const QString path = PrintToPdf(QStringLiteral("request-pages.pdf"));
+
+    ASSERT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = PdfText(path, page);
+        const QStringList expected = {
+            "Empresa Siete S\\.A\\.", "Nómina - Reserva de Cesantías", "NIT: 800700700\\b",
+            "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
+            "Hora: 14:07:09", "Zelvar: ZNmResce", "Usuario: OPERADOR", "Zelvar by Tavrino", "Brenvox"};
+        for (const QString& pattern : expected)
+            EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), page < 3 ? 3 : 1);
+        EXPECT_EQ(text.contains(QStringLiteral("Número de Registros de Detalle")), page == 3);
+        QStringList lines = text.split(u'\n');
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.back().contains(QStringLiteral("Brenvox"))) << lines.back().toStdString();
+    }
+}
+
+// The export the preview offers carries the data module's document settings.
+TEST_F(RequestReport, ThePdfCarriesTheExportSettings)
+{
+    AddRequest(1, 1001);
+    OpenCompany();
+    dm()->QryNmResce->Open();
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {PrintToPdf(QStringLiteral("request-settings.pdf"))});
+    EXPECT_TRUE(Matches(info, QStringLiteral("Author:\\s+FastReport\\n"))) << info.toStdString();
+    EXPECT_TRUE(Matches(info, QStringLiteral("Subject:\\s+FastReport PDF export\\n"))) << info.toStdString();
+}
+
+// Page 1 as a picture in the build tree, to look at the layout.
+TEST_F(RequestReport, WritesPageOneAsPng)
+{
+    AddRequest(1, 1001, QStringLiteral("C-1001"), QStringLiteral("01"), 1500000.25);
+    AddRequest(2, 1001, QStringLiteral("C-1001"), QStringLiteral("02"), 5000);
+    AddRequest(3, 1002, QStringLiteral("C-1002"), QStringLiteral("02"), 720.5);
+    AddRequest(4, 1003, QStringLiteral("C-1003"), QStringLiteral("01"), 10);
+    OpenCompany();
+    dm()->QryNmResce->Open();
+    const QString pdf = PrintToPdf(QStringLiteral("request-report.pdf"));
+    const QString prefix = reportstest::OutputPath(QStringLiteral("request-report-page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width() / double(page.height()), 215.9 / 279.4, 0.01);
+    // The logo's blue is in the top left corner, inside the page margin.
+    const QColor logo = page.pixelColor(int(page.width() * 30 / 215.9), int(page.height() * 20 / 279.4));
+    EXPECT_GT(logo.blue(), 120);
+    EXPECT_LT(logo.red(), 200);
+}
+
+// --- the values of the report's variables
+
+struct ValueCase {
+    const char* name;
+    QVariant expected; // invalid: the slot stays as passed
+};
+
+TEST_F(RequestReport, GetValueAnswersTheFourExactNamesOnly)
+{
+    Application()->SetTag(12);
+    gStCodiUsua = QStringLiteral("JPEREZ");
+    const QString savedFormat = FormatSettings().ShortDateFormat;
+    FormatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+
+    const ValueCase cases[] = {
+        {"gStDateFormat", QStringLiteral("yyyy-mm-dd")},
+        {"gSmCodEmpr", QVariant::fromValue<qint32>(12)},
+        {"gStCodUsua", QStringLiteral("JPEREZ")},
+        {"gStNomProg", QStringLiteral("ZNmResce")},
+        {"gStActividad", {}},
+        {"gstcodusua", {}},
+        {"GSMCODEMPR", {}},
+        {" gStNomProg", {}},
+        {"gStDateFormat ", {}},
+        {"", {}},
+    };
+    const QVariant passed = QStringLiteral("lo que trae el motor");
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariant slot = passed;
+        dm()->frxRNmResceGetValue(QString::fromLatin1(c.name), slot);
+        const QVariant expected = c.expected.isValid() ? c.expected : passed;
+        EXPECT_EQ(slot.typeId(), expected.typeId());
+        EXPECT_EQ(slot, expected);
+    }
+    // The report asks the same handler.
+    QVariant slot;
+    dm()->frxRNmResce->OnGetValue(QStringLiteral("gStNomProg"), slot);
+    EXPECT_EQ(slot, QVariant(QStringLiteral("ZNmResce")));
+    FormatSettings().ShortDateFormat = savedFormat;
+}
+
 } // namespace
+} // namespace reportstest
