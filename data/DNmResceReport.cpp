@@ -6,6 +6,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
+#include "platform/reportdb/ApplicationReportScreen.h"
 #include "platform/reportdb/ReportDBDataset.h"
 #include "platform/reportdb/ReportPdfExport.h"
 #include "platform/rtl/FormatSettings.h"
@@ -75,6 +76,7 @@ void TDtmNmResce::CreateReportComponents()
 
     frxRNmResce = new TReport(this);
     frxRNmResce->SetName(QStringLiteral("frxRNmResce"));
+    frxRNmResce->Screen = &ApplicationReportScreen();
     frxRNmResce->LoadFromFile(kRequestTemplate);
     frxRNmResce->SetDataSet(frxGnEmpre->UserName(), frxGnEmpre->Dataset());
     frxRNmResce->SetDataSet(frxNmResce->UserName(), frxNmResce->Dataset());

@@ -4,11 +4,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/report/ReportRunner.h"
+#include "platform/report/ReportScreen.h"
 #include "platform/report/ReportXml.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Interaction.h"
-#include "platform/vcl/Progress.h"
 
 TReport::TReport(TComponent* owner) : TComponent(owner) {}
 
@@ -62,14 +60,15 @@ bool TReport::PrepareReport(bool clearLastReport)
     input.OnGetValue = OnGetValue;
     input.RunTime = runTime_.isValid() ? runTime_ : QDateTime::currentDateTime();
     input.ReportTitle = ReportTitle();
-    std::unique_ptr<TProgress> progress;
-    input.OnProgress = [this, &progress](int done, int total) {
-        if (!progress)
-            progress = std::make_unique<TProgress>(QStringLiteral("Preparando el informe…"), qMax(0, total), ProgressDelayMs);
-        progress->SetValue(done);
-        if (progress->Canceled())
-            Abort();
-    };
+    std::unique_ptr<IReportProgress> progress;
+    if (Screen)
+        input.OnProgress = [this, &progress](int done, int total) {
+            if (!progress)
+                progress = Screen->StartProgress(QStringLiteral("Preparando el informe…"), qMax(0, total), ProgressDelayMs);
+            progress->SetValue(done);
+            if (progress->Canceled())
+                Abort();
+        };
     QStringList warnings;
     input.OnWarning = [&warnings](const QString& warning) { warnings.append(warning); };
     std::vector<TPreparedPage> pages = RunReport(input);
@@ -90,8 +89,8 @@ void TReport::PaintPage(int index, QPainter& painter) const
 void TReport::ShowReport(bool clearLastReport)
 {
     PrepareReport(clearLastReport);
-    if (!warnings_.isEmpty())
-        MessageDlg(warnings_.join(u'\n'), mtWarning, {mbOK}, 0);
+    if (!warnings_.isEmpty() && Screen)
+        Screen->ShowWarnings(warnings_);
     ShowPreparedReport();
 }
 
@@ -106,13 +105,10 @@ void TReport::ShowPreparedReport()
         preview.exec();
         return;
     }
-    // Through the seam, so a scripted run records the preview instead of
-    // waiting on a window nobody will close.
-    Interaction().AskMessage(TShownKind::ReportPreview, mtCustom, settings.Title,
-                             QStringLiteral("%1 páginas").arg(pages_.size()), [&preview] {
-                                 preview.exec();
-                                 return static_cast<int>(mrOk);
-                             });
+    if (Screen)
+        Screen->ShowPreview(preview, settings.Title, static_cast<int>(pages_.size()));
+    else
+        preview.exec();
 }
 
 void TReport::EnsurePrepared()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class IReportScreen;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -46,9 +47,14 @@ public:
     void SetRunTime(const QDateTime& time) { runTime_ = time; }
     // Settings of the PDF export the preview offers and ExportToPdf uses by default.
     TPdfExportSettings PdfExport;
-    // A run longer than this shows its progress (platform/vcl/Progress.h).
+    // A run longer than this shows its progress on the screen.
     int ProgressDelayMs = 1000;
-    // Called with the preview before its modal loop starts.
+    // Where the run's progress and warnings and the preview are shown (not
+    // owned). Without one a run shows neither progress nor warnings and the
+    // preview runs its own modal loop.
+    IReportScreen* Screen = nullptr;
+    // Called with the preview before its modal loop starts; the preview then
+    // runs its own loop, not the screen's.
     std::function<void(TReportPreview& preview)> OnPreview;
 
     // Runs the report; with clearLastReport false the new pages follow the old ones.

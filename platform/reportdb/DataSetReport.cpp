@@ -1,7 +1,13 @@
 #include "platform/reportdb/DataSetReport.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/reportdb/ApplicationReportScreen.h"
 #include "platform/reportdb/ReportDBDataset.h"
+
+TDataSetReport::TDataSetReport(TComponent* owner) : TReport(owner)
+{
+    Screen = &ApplicationReportScreen();
+}
 
 void TDataSetReport::SetDataSet(TDataSet* dataSet)
 {

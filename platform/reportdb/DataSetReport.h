@@ -1,6 +1,7 @@
 #pragma once
 
-// A band report whose data band runs over one of the platform's datasets.
+// A band report whose data band runs over one of the platform's datasets and
+// shows itself on the application's screen.
 
 #include "platform/report/Report.h"
 #include "platform/rtl/Component.h"
@@ -15,7 +16,7 @@ class TReportDBDataset;
 
 class TDataSetReport : public TReport {
 public:
-    explicit TDataSetReport(TComponent* owner = nullptr) : TReport(owner) {}
+    explicit TDataSetReport(TComponent* owner = nullptr);
 
     using TReport::SetDataSet;
     // The dataset the data band and its child bands run over, once per record;

@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportScreen.h"
+#include "platform/rtl/Exceptions.h"
 #include "tests/report/MemoryDataset.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -8,6 +10,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -91,6 +94,94 @@ TEST_F(Preview, ShowReportRunsTheReportAndReturnsWhenTheWindowCloses)
     EXPECT_EQ(shownPages, 3);
     EXPECT_EQ(report.PreparedPageCount(), 3);
     EXPECT_TRUE(AllTexts(report.PreparedPages()).contains(QStringLiteral("fila 8")));
+}
+
+// What a report shows, recorded by the screen a test hands it; the preview
+// is looked at and closes at once.
+class TRecordingScreen : public IReportScreen {
+public:
+    struct TProgressLog {
+        QString text;
+        int maximum = -1;
+        int delayMs = -1;
+        QList<int> values;
+    };
+
+    class TRecordingProgress : public IReportProgress {
+    public:
+        TRecordingProgress(TProgressLog& log, bool cancel) : log_(log), cancel_(cancel) {}
+        void SetValue(int value) override { log_.values.append(value); }
+        bool Canceled() const override { return cancel_; }
+
+    private:
+        TProgressLog& log_;
+        bool cancel_;
+    };
+
+    void ShowWarnings(const QStringList& shown) override { warnings.append(shown.join(u'|')); }
+    void ShowPreview(TReportPreview& preview, const QString& title, int pageCount) override
+    {
+        previews.append(QStringLiteral("%1: %2 of %3").arg(title).arg(pageCount).arg(preview.PageCount()));
+    }
+    std::unique_ptr<IReportProgress> StartProgress(const QString& text, int maximum, int delayMs) override
+    {
+        progress.append({text, maximum, delayMs, {}});
+        return std::make_unique<TRecordingProgress>(progress.last(), cancel);
+    }
+
+    bool cancel = false;
+    QStringList warnings;
+    QStringList previews;
+    QList<TProgressLog> progress;
+};
+
+TEST_F(Preview, AHandedScreenShowsTheProgressTheWarningsAndThePreview)
+{
+    TRecordingScreen screen;
+    report.Screen = &screen;
+    report.ProgressDelayMs = 250;
+    report.ShowReport();
+    ASSERT_EQ(screen.progress.size(), 1); // one window for the run, not one per record
+    EXPECT_EQ(screen.progress[0].text, QStringLiteral("Preparando el informe…"));
+    EXPECT_EQ(screen.progress[0].maximum, 0); // the rows in memory do not say how many they are
+    EXPECT_EQ(screen.progress[0].delayMs, 250);
+    EXPECT_EQ(screen.progress[0].values, QList<int>({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(screen.previews, QStringList{QStringLiteral("Listado: 3 of 3")});
+    EXPECT_TRUE(screen.warnings.isEmpty());
+
+    // A picture that is no picture: the user hears of it once, before the preview.
+    report.LoadFromXml(R"(<report name="r" title="Con logo">
+  <datasets><dataset name="Ds"/></datasets>
+  <page paperWidth="100" paperHeight="60">
+    <band name="Master" kind="masterData" height="10" dataset="Ds">
+      <picture name="Pic" width="20" height="10" dataset="Ds" field="N"/></band>
+  </page>
+</report>)");
+    report.ShowReport();
+    ASSERT_EQ(screen.warnings.size(), 1);
+    EXPECT_TRUE(screen.warnings[0].contains(QStringLiteral("Ds.N"))) << screen.warnings[0].toStdString();
+    EXPECT_EQ(screen.previews.size(), 2);
+
+    // The user cancels the progress: the run stops and nothing is previewed.
+    screen.cancel = true;
+    EXPECT_THROW(report.ShowReport(), EAbort);
+    EXPECT_EQ(screen.previews.size(), 2);
+}
+
+// With a preview hook the preview runs its own loop, not the screen's.
+TEST_F(Preview, APreviewHookBypassesTheScreensPreview)
+{
+    TRecordingScreen screen;
+    report.Screen = &screen;
+    int hooked = 0;
+    report.OnPreview = [&](TReportPreview& preview) {
+        ++hooked;
+        QTimer::singleShot(0, &preview, &QDialog::accept);
+    };
+    report.ShowReport();
+    EXPECT_EQ(hooked, 1);
+    EXPECT_TRUE(screen.previews.isEmpty());
+    EXPECT_EQ(screen.progress.size(), 1);
 }
 
 TEST_F(Preview, PrintsThroughAPrinterAndPaintsPagesIntoAnyDevice)

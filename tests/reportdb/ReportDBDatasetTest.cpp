@@ -1,8 +1,9 @@
-// The bridge from the platform's datasets to the report engine, over a
-// client dataset answered from memory.
+// The bridge from the platform to the report engine, over a client dataset
+// answered from memory.
 
 #include "platform/reportdb/DataSetReport.h"
 #include "platform/reportdb/ReportDBDataset.h"
+#include "platform/vcl/Interaction.h"
 #include "tests/db/DbFixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,35 @@ TEST(ReportDBDataset, AFreedSourceClearsEveryReferenceToIt)
     report.SetDataSet(&fixture.dataSet);
     EXPECT_EQ(reportDataSet.DataSet(), &fixture.dataSet);
     EXPECT_EQ(report.DataSet(), &fixture.dataSet);
+}
+
+} // namespace
+
+namespace {
+
+// A dataset report shows itself on the application's screen: under the
+// scripted interaction seam the preview is recorded, not waited on.
+TEST(DataSetReport, ThePreviewGoesThroughTheInteractionSeam)
+{
+    ClientFixture fixture;
+    TDataSetReport report;
+    report.LoadFromXml(R"(<report name="r" title="Solicitudes">
+  <datasets><dataset name="QryTest"/></datasets>
+  <page paperWidth="100" paperHeight="60">
+    <band name="Master" kind="masterData" height="10">
+      <text name="tRow" width="80" height="10">[QryTest."NOM_EMPL"]</text></band>
+  </page>
+</report>)");
+    report.SetDataSet(&fixture.dataSet);
+    TScriptedInteraction seam;
+    report.ShowReport();
+    ASSERT_EQ(Interaction().Shown().size(), 1);
+    const TShownDialog& shown = Interaction().Shown().front();
+    EXPECT_EQ(shown.Kind, TShownKind::ReportPreview);
+    EXPECT_EQ(shown.Caption, QStringLiteral("Solicitudes"));
+    EXPECT_EQ(shown.Text, QStringLiteral("%1 páginas").arg(report.PreparedPageCount()));
+    EXPECT_EQ(shown.Result, mrOk);
+    EXPECT_GE(report.PreparedPageCount(), 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/reportdb/ApplicationReportScreen.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
@@ -87,6 +88,7 @@ protected:
         report.SetDataSet(QStringLiteral("QryGnEmpre"), &company);
         report.OnGetValue = ModuleGetValue;
         report.SetRunTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        report.Screen = &ApplicationReportScreen();
     }
 
     void AddEmployees(int count)
