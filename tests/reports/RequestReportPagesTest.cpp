@@ -36,6 +36,32 @@ QString PdfText(const QString& path, int page = 0)
     return RunTool(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
 }
 
+// A report of seven employees: three blocks to a Letter page, the record
+// count on the last; every page carries the company's header (`company` and
+// `nit` are patterns) and the footer with the program and `user`.
+void ExpectSevenBlocksOnThreePages(const QString& path, const QString& company, const QString& nit, const QString& user)
+{
+    ASSERT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = PdfText(path, page);
+        const QStringList expected = {
+            company, "Nómina - Reserva de Cesantías", nit,
+            "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
+            "Hora: 14:07:09", "Zelvar: ZNmResce", QStringLiteral("Usuario: %1").arg(user), "Zelvar by Tavrino", "Brenvox"};
+        for (const QString& pattern : expected)
+            EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), page < 3 ? 3 : 1);
+        EXPECT_EQ(text.contains(QStringLiteral("Número de Registros de Detalle")), page == 3);
+        // The footer is the last line of the page, the header the first.
+        EXPECT_TRUE(Matches(text, QStringLiteral("Brenvox\\s*\\f?$")));
+        QStringList lines = text.split(u'\n');
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.back().contains(QStringLiteral("Brenvox"))) << lines.back().toStdString();
+    }
+}
+
 // --- the template over rows held in memory
 
 
@@ -145,21 +171,8 @@ TEST_F(RequestReportOverRows, EveryPageCarriesTheHeaderAndFooter)
     AddEmployees(7); // three employee blocks fit on a Letter page
     const QString path = reportstest::OutputPath(QStringLiteral("request-report-pages.pdf"));
     report.ExportToPdf(path);
-    EXPECT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
-    for (int page = 1; page <= 3; ++page) {
-        SCOPED_TRACE(page);
-        const QString text = PdfText(path, page);
-        const QStringList expected = {
-            "CONSTRUCTORA ANDINA S\\.A\\.S\\.", "Nómina - Reserva de Cesantías", "NIT: 900123456-7",
-            "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
-            "Hora: 14:07:09", "Zelvar: ZNmResce", "Usuario: ADMIN", "Zelvar by Tavrino", "Brenvox"};
-        for (const QString& pattern : expected)
-            EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), page < 3 ? 3 : 1);
-        EXPECT_EQ(text.contains(QStringLiteral("Número de Registros de Detalle")), page == 3);
-        // The footer is the last line of the page, the header the first.
-        EXPECT_TRUE(Matches(text, QStringLiteral("Brenvox\\s*\\f?$")));
-    }
+    ExpectSevenBlocksOnThreePages(path, QStringLiteral("CONSTRUCTORA ANDINA S\\.A\\.S\\."),
+                                  QStringLiteral("NIT: 900123456-7"), QStringLiteral("ADMIN"));
     // Every page shows the one logo stored once: the same image object throughout.
     const QStringList rows = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
                                  .split(u'\n', Qt::SkipEmptyParts)
@@ -500,23 +513,8 @@ TEST_F(RequestReport, EveryPageCarriesTheHeaderAndTheFooter)
 
     const QString path = PrintToPdf(QStringLiteral("request-pages.pdf"));
 
-    ASSERT_TRUE(Matches(RunTool(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages:\\s+3\\n")));
-    for (int page = 1; page <= 3; ++page) {
-        SCOPED_TRACE(page);
-        const QString text = PdfText(path, page);
-        const QStringList expected = {
-            "Empresa Siete S\\.A\\.", "Nómina - Reserva de Cesantías", "NIT: 800700700\\b",
-            "Definición : Reserva de Cesantías", QStringLiteral("Página: %1\\n").arg(page), "Fecha: 05/03/2024",
-            "Hora: 14:07:09", "Zelvar: ZNmResce", "Usuario: OPERADOR", "Zelvar by Tavrino", "Brenvox"};
-        for (const QString& pattern : expected)
-            EXPECT_TRUE(Matches(text, pattern)) << pattern.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("Información Empleado :")), page < 3 ? 3 : 1);
-        EXPECT_EQ(text.contains(QStringLiteral("Número de Registros de Detalle")), page == 3);
-        QStringList lines = text.split(u'\n');
-        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.back().contains(QStringLiteral("Brenvox"))) << lines.back().toStdString();
-    }
+    ExpectSevenBlocksOnThreePages(path, QStringLiteral("Empresa Siete S\\.A\\."), QStringLiteral("NIT: 800700700\\b"),
+                                  QStringLiteral("OPERADOR"));
 }
 
 // The export the preview offers carries the data module's document settings.
