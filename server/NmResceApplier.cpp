@@ -21,6 +21,12 @@ const QString kSaveRequest = QStringLiteral("No se pudo guardar la solicitud");
 
 const QString kStillBusy = QStringLiteral(
     "No se pudo guardar la solicitud: la base de datos siguió ocupada por otros usuarios tras %1 intentos.");
+const QString kLostNothingSaved = QStringLiteral(
+    "No se pudo guardar la solicitud: se perdió la conexión con la base de datos y la solicitud no se guardó. "
+    "Vuelva a intentarlo.");
+const QString kLostAtCommit = QStringLiteral(
+    "Se perdió la conexión con la base de datos al confirmar la solicitud: no se sabe si quedó guardada. "
+    "Vuelva a consultar los datos antes de intentarlo de nuevo.");
 constexpr int kAttempts = 5;
 constexpr std::size_t kKeptStatements = 32;
 
@@ -64,7 +70,7 @@ bool NmResceApplier::worthRetrying(const EEngineError& e) const
 }
 
 NmResceApplier::NmResceApplier(ISqlBackend& backend)
-    : backend_(backend), columns_(backend.prepareRead(QStringLiteral("SELECT * FROM NM_RESCE WHERE 1 = 0"))->run({}).columns)
+    : backend_(backend), generation_(backend.generation()), columns_(backend.prepareRead(QStringLiteral("SELECT * FROM NM_RESCE WHERE 1 = 0"))->run({}).columns)
 {
 }
 
@@ -76,22 +82,34 @@ QList<zdb::ApplyResult> NmResceApplier::apply(const QList<zdb::RowChange>& chang
     return results;
 }
 
+// A connection found lost before the transaction began is opened again and
+// the row sent on it; once a statement of the transaction ran, the row is
+// never sent twice: the user is told what is known of it.
 zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
 {
     for (int attempt = 1;; ++attempt) {
         zdb::ApplyResult result;
+        WriteStage stage = WriteStage::NotBegun;
         try {
+            useCurrentConnection();
             QList<PostedValue> values = resolve(change);
             WriteTransaction transaction(backend_, kSaveRequest);
+            stage = WriteStage::Writing;
             switch (change.kind) {
             case zdb::ChangeKind::Insert: insertRow(values, result); break;
             case zdb::ChangeKind::Update: updateRow(values); break;
             case zdb::ChangeKind::Delete: deleteRow(values); break;
             }
+            stage = WriteStage::Committing;
             transaction.commit();
             result.ok = true;
             return result;
         } catch (const EEngineError& e) {
+            if (backend_.connectionLost()) {
+                if (stage == WriteStage::NotBegun && attempt < kAttempts)
+                    continue;
+                return zdb::ApplyResult{false, stage == WriteStage::Committing ? kLostAtCommit : kLostNothingSaved, {}};
+            }
             if (!worthRetrying(e))
                 return zdb::ApplyResult{false, refusalOf(e), {}};
             if (attempt == kAttempts)
@@ -100,6 +118,19 @@ zdb::ApplyResult NmResceApplier::applyOne(const zdb::RowChange& change)
             return zdb::ApplyResult{false, e.Message(), {}};
         }
     }
+}
+
+// Opens a lost connection again; statements prepared on the old one are
+// dropped before the first one on the new connection runs.
+void NmResceApplier::useCurrentConnection()
+{
+    if (backend_.connectionLost())
+        statements_.clear();
+    backend_.reopenIfLost();
+    if (generation_ == backend_.generation())
+        return;
+    statements_.clear();
+    generation_ = backend_.generation();
 }
 
 // Maps the posted columns onto the table's own (names come from the table,

@@ -7,7 +7,9 @@
 // is refused and a row whose stored text differs only in form is not. An
 // update writes only the columns whose value changed; the others keep their
 // stored text. An insert with RMT_COCE 0 gets the next sequence number of its
-// company, one never given before.
+// company, one never given before. A row whose connection was lost while
+// its transaction ran is refused with a message saying so; the next row
+// goes on a new connection.
 
 #include "platform/protocol/Provider.h"
 #include "server/EngineErrors.h"
@@ -32,7 +34,11 @@ private:
         bool changed;
     };
 
+    // How far a row's transaction got when it failed.
+    enum class WriteStage { NotBegun, Writing, Committing };
+
     zdb::ApplyResult applyOne(const zdb::RowChange& change);
+    void useCurrentConnection();
     QList<PostedValue> resolve(const zdb::RowChange& change) const;
     void insertRow(QList<PostedValue>& values, zdb::ApplyResult& result);
     void updateRow(const QList<PostedValue>& values);
@@ -45,6 +51,7 @@ private:
     bool worthRetrying(const EEngineError& e) const;
 
     ISqlBackend& backend_;
+    unsigned generation_;            // of the connection the statements are prepared on
     QList<zdb::ColumnDef> columns_;  // of the table, in its order
     std::map<QString, QSqlQuery> statements_;  // kept prepared, by text
 };

@@ -32,6 +32,28 @@ SqlConnection openWithSchema(const QString& uri)
     return connection;
 }
 
+// A connection that may be opened again, and the libpq handle its
+// statements use: emptied when the connection goes, so a statement made on
+// the old one knows it went with it.
+struct ReopenableConnection {
+    explicit ReopenableConnection(SqlConnection opened)
+        : connection(std::move(opened)), handle(std::make_shared<PGconn*>(PostgresHandle(connection.db())))
+    {
+    }
+
+    bool lost() { return !*handle || PostgresConnectionLost(connection.db()); }
+
+    void reopen()
+    {
+        *handle = nullptr;
+        ReopenPostgres(connection.db());
+        handle = std::make_shared<PGconn*>(PostgresHandle(connection.db()));
+    }
+
+    SqlConnection connection;
+    PostgresLink handle;
+};
+
 // The writer connects as the URI's role; client SQL runs on a connection of
 // its own as the reader role, which can read and nothing else. The server's
 // own provider queries (fixed texts) read on the writer, unguarded.
@@ -46,16 +68,16 @@ public:
         ownSettings_.guarded = false;
     }
 
-    QSqlDatabase& writer() override { return writer_.db(); }
+    QSqlDatabase& writer() override { return writer_.connection.db(); }
 
     std::unique_ptr<IReadStatement> prepareRead(const QString& sql) override
     {
-        return std::make_unique<PostgresReadStatement>(PostgresHandle(reader_.db()), sql, settings_);
+        return std::make_unique<PostgresReadStatement>(reader_.handle, sql, settings_);
     }
 
     std::unique_ptr<IReadStatement> prepareOwnRead(const QString& sql) override
     {
-        return std::make_unique<PostgresReadStatement>(PostgresHandle(writer_.db()), sql, ownSettings_);
+        return std::make_unique<PostgresReadStatement>(writer_.handle, sql, ownSettings_);
     }
 
     QString beginWriteSql() const override
@@ -65,11 +87,31 @@ public:
 
     QString lockRowsSuffix() const override { return QStringLiteral(" FOR UPDATE"); }
 
+    bool connectionLost() override { return writer_.lost() || reader_.lost(); }
+
+    // The generation moves before the old connection closes, so whatever was
+    // prepared on it is known stale even when the new one does not open.
+    bool reopenIfLost() override
+    {
+        bool reopened = false;
+        for (ReopenableConnection* connection : {&writer_, &reader_}) {
+            if (!connection->lost())
+                continue;
+            ++generation_;
+            reopened = true;
+            connection->reopen();
+        }
+        return reopened;
+    }
+
+    unsigned generation() const override { return generation_; }
+
 private:
-    SqlConnection writer_;
-    SqlConnection reader_;
+    ReopenableConnection writer_;
+    ReopenableConnection reader_;
     PostgresReadSettings settings_;
     PostgresReadSettings ownSettings_;
+    unsigned generation_ = 0;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace znmresce {
 
@@ -32,6 +33,36 @@ QString where(const PostgresTarget& target, const QString& user)
     return text;
 }
 
+// An ended backend leaves its last message and then the end of the stream.
+constexpr int kIdleReads = 4;
+
+bool socketReadable(int socket)
+{
+    if (socket < 0)
+        return false;
+    pollfd watched{socket, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0;
+}
+
+// Opens the configured connection and prepares the session.
+void openSession(QSqlDatabase& db, const QString& where)
+{
+    if (!db.open())
+        throw EDatabaseError(QStringLiteral("No se pudo conectar con la base de datos PostgreSQL %1: %2")
+                                 .arg(where, db.lastError().databaseText().trimmed()));
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET DateStyle TO ISO")))
+        throw EDatabaseError(QStringLiteral("Error al preparar la base de datos: %1").arg(query.lastError().text()));
+}
+
+PGconn* PostgresHandleOrNull(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        throw EDatabaseError(QStringLiteral("La conexión no es de PostgreSQL"));
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 } // namespace
 
 SqlConnection OpenPostgres(const QString& uri, const QString& role, const QString& password)
@@ -51,21 +82,37 @@ SqlConnection OpenPostgres(const QString& uri, const QString& role, const QStrin
     for (const auto& [key, value] : target.options)
         options.append(quotedOption(key, value));
     db.setConnectOptions(options.join(QLatin1Char(';')));
-    if (!db.open())
-        throw EDatabaseError(QStringLiteral("No se pudo conectar con la base de datos PostgreSQL %1: %2")
-                                 .arg(where(target, user), db.lastError().databaseText().trimmed()));
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SET DateStyle TO ISO")))
-        throw EDatabaseError(QStringLiteral("Error al preparar la base de datos: %1").arg(query.lastError().text()));
+    openSession(db, where(target, user));
     return connection;
+}
+
+void ReopenPostgres(QSqlDatabase& db)
+{
+    db.close();
+    PostgresTarget target;
+    target.host = db.hostName();
+    target.database = db.databaseName();
+    openSession(db, where(target, db.userName()));
+}
+
+bool PostgresConnectionLost(const QSqlDatabase& db)
+{
+    PGconn* handle = PostgresHandleOrNull(db);
+    if (!handle || PQstatus(handle) == CONNECTION_BAD)
+        return true;
+    // Reads, without waiting, what the server sent while the connection was
+    // idle: a backend that was ended has said so and closed its socket.
+    if (PQtransactionStatus(handle) != PQTRANS_IDLE)
+        return false;
+    for (int round = 0; round < kIdleReads && socketReadable(PQsocket(handle)); ++round)
+        if (PQconsumeInput(handle) == 0)
+            return true;
+    return PQstatus(handle) == CONNECTION_BAD;
 }
 
 PGconn* PostgresHandle(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        throw EDatabaseError(QStringLiteral("La conexión no es de PostgreSQL"));
-    PGconn* raw = *static_cast<PGconn* const*>(handle.constData());
+    PGconn* raw = PostgresHandleOrNull(db);
     if (!raw)
         throw EDatabaseError(QStringLiteral("La conexión de PostgreSQL no está abierta"));
     return raw;

@@ -23,6 +23,7 @@ enum TypeOid : unsigned {
     kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701,
     kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
 };
+const QString kConnectionGone = QStringLiteral("Se perdió la conexión con la base de datos.");
 constexpr int kVarHeader = 4;
 
 struct ResultDeleter {
@@ -126,10 +127,13 @@ QByteArray parameterText(const QVariant& value)
 
 } // namespace
 
-PostgresReadStatement::PostgresReadStatement(PGconn* connection, const QString& sql,
+PostgresReadStatement::PostgresReadStatement(PostgresLink link, const QString& sql,
                                              const PostgresReadSettings& settings)
-    : connection_(connection), name_(nextStatementName()), guarded_(settings.guarded), timeoutMs_(settings.timeoutMs)
+    : link_(std::move(link)), connection_(*link_), name_(nextStatementName()), guarded_(settings.guarded),
+      timeoutMs_(settings.timeoutMs)
 {
+    if (!connection_)
+        throw EDatabaseError(kConnectionGone);
     const NumberedQuery numbered = NumberPlaceholders(sql);
     if (numbered.trailingText)
         throw EDatabaseError(kOnlyOneRead);
@@ -152,7 +156,8 @@ PostgresReadStatement::PostgresReadStatement(PGconn* connection, const QString& 
 
 PostgresReadStatement::~PostgresReadStatement()
 {
-    PQclear(PQexec(connection_, ("DEALLOCATE " + name_).constData()));
+    if (*link_)
+        PQclear(PQexec(connection_, ("DEALLOCATE " + name_).constData()));
 }
 
 void PostgresReadStatement::describe()
@@ -268,6 +273,8 @@ struct PostgresReadStatement::Bound {
 
 zdb::RowSet PostgresReadStatement::run(const zdb::ProviderRequest& request)
 {
+    if (!*link_)
+        throw EDatabaseError(kConnectionGone);
     const std::size_t count = std::size_t(parameterNames_.size());
     Bound bound{std::vector<QByteArray>(count), std::vector<const char*>(count, nullptr), std::vector<int>(count, 0),
                 std::vector<int>(count, 0)};

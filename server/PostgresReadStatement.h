@@ -7,12 +7,12 @@
 // Columns come with the types, sizes and NOT NULL marks of their
 // declarations.
 
+#include "server/PostgresConnection.h"
 #include "server/SqlBackend.h"
 
 #include <QHash>
 #include <QStringList>
 
-typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
 namespace znmresce {
@@ -30,8 +30,9 @@ struct PostgresReadSettings {
 class PostgresReadStatement : public IReadStatement {
 public:
     // Throws EDatabaseError when the text does not prepare, holds more than
-    // one statement or answers no rows.
-    PostgresReadStatement(PGconn* connection, const QString& sql, const PostgresReadSettings& settings);
+    // one statement or answers no rows. Once the link's connection is gone,
+    // the statement (prepared there) refuses to run.
+    PostgresReadStatement(PostgresLink link, const QString& sql, const PostgresReadSettings& settings);
     ~PostgresReadStatement() override;
     PostgresReadStatement(const PostgresReadStatement&) = delete;
     PostgresReadStatement& operator=(const PostgresReadStatement&) = delete;
@@ -51,6 +52,7 @@ private:
     zdb::RowSet answer(const PGresult* rows) const;
     zdb::RowSet runGuarded(const Bound& bound);
 
+    PostgresLink link_;
     PGconn* connection_;
     QByteArray name_;
     bool guarded_;

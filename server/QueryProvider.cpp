@@ -3,8 +3,18 @@
 namespace znmresce {
 
 QueryProvider::QueryProvider(ISqlBackend& backend, ProviderDefinition definition, RowApplier applier)
-    : backend_(backend), definition_(std::move(definition)), applier_(std::move(applier))
+    : backend_(backend), definition_(std::move(definition)), applier_(std::move(applier)),
+      generation_(backend.generation())
 {
+}
+
+void QueryProvider::forgetStaleStatements()
+{
+    if (generation_ == backend_.generation())
+        return;
+    own_.reset();
+    client_.reset();
+    generation_ = backend_.generation();
 }
 
 IReadStatement& QueryProvider::ownStatement()
@@ -26,6 +36,12 @@ IReadStatement& QueryProvider::clientStatement(const QString& sql)
 
 zdb::RowSet QueryProvider::fetch(const zdb::ProviderRequest& request)
 {
+    return RunRead(backend_, [&] { return fetchOnce(request); });
+}
+
+zdb::RowSet QueryProvider::fetchOnce(const zdb::ProviderRequest& request)
+{
+    forgetStaleStatements();
     if (definition_.runsClientSql && !request.commandText.trimmed().isEmpty())
         return clientStatement(request.commandText).run(request);
     if (definition_.ownSql.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 
 // A provider answering from one SQL query: its own, prepared once and kept,
-// and, when it takes them, the client's read-only SELECT texts.
+// and, when it takes them, the client's read-only SELECT texts. A read that
+// met a dropped connection is answered on a new one.
 
 #include "platform/protocol/Provider.h"
 #include "server/SqlBackend.h"
@@ -27,6 +28,9 @@ public:
     QList<zdb::ApplyResult> apply(const QList<zdb::RowChange>& changes) override;
 
 private:
+    zdb::RowSet fetchOnce(const zdb::ProviderRequest& request);
+    // Statements prepared on a connection that was opened again since.
+    void forgetStaleStatements();
     IReadStatement& ownStatement();
     IReadStatement& clientStatement(const QString& sql);
 
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<IReadStatement> own_;
     QString clientSql_;
     std::unique_ptr<IReadStatement> client_;  // the last client text, kept prepared
+    unsigned generation_;                     // of the connection they were prepared on
 };
 
 } // namespace znmresce

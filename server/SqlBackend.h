@@ -6,6 +6,7 @@
 // this interface; the rest of the server is plain Qt SQL.
 
 #include "platform/protocol/Provider.h"
+#include "platform/rtl/Exceptions.h"
 #include "server/ReadLimits.h"
 
 #include <QSqlDatabase>
@@ -47,7 +48,33 @@ public:
     // reads stay as read until the commit: empty where the write transaction
     // already holds the whole database (SQLite), " FOR UPDATE" on PostgreSQL.
     virtual QString lockRowsSuffix() const = 0;
+
+    // Whether a connection is known to be gone: the engine ended it or the
+    // network dropped it.
+    virtual bool connectionLost() { return false; }
+    // Opens every connection found lost again, answering whether one was;
+    // throws EDatabaseError when the database cannot be reached. Statements
+    // prepared before then went with the old connection: generation() says so.
+    virtual bool reopenIfLost() { return false; }
+    // Changes each time a connection is opened again.
+    virtual unsigned generation() const { return 0; }
 };
+
+// Runs a read; when it met a dropped connection, once more on a new one. A
+// read changes nothing, so asking it again is safe; a write is never repeated
+// this way.
+template <class Read>
+auto RunRead(ISqlBackend& backend, Read read) -> decltype(read())
+{
+    backend.reopenIfLost();
+    try {
+        return read();
+    } catch (const EDatabaseError&) {
+        if (!backend.reopenIfLost())
+            throw;
+    }
+    return read();
+}
 
 struct SqliteSettings {
     // How long a connection waits for a lock another one holds.

@@ -13,7 +13,7 @@ WriteTransaction::WriteTransaction(ISqlBackend& backend, QString action)
 
 WriteTransaction::~WriteTransaction()
 {
-    if (!open_)
+    if (!open_ || !db_.isOpen())  // a lost connection took the transaction with it
         return;
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));

@@ -7,6 +7,8 @@
 #include "server/RecordNotes.h"
 #include "server/RequestSequence.h"
 
+#include <functional>
+
 namespace znmresce {
 
 ZNmResceDmr::ZNmResceDmr(std::unique_ptr<ISqlBackend> backend) : backend_(std::move(backend))
@@ -37,12 +39,23 @@ zdb::IProvider* ZNmResceDmr::provider(const QString& name)
 void ZNmResceDmr::invoke(const QString& method, QVariantList& args)
 {
     auto is = [&method](const char* name) { return method.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    // A read method works on a copy of the arguments, so a second try after
+    // a dropped connection starts from what the caller sent.
+    auto read = [&](const std::function<void(QVariantList&)>& call) {
+        RunRead(*backend_, [&] {
+            QVariantList attempt = args;
+            call(attempt);
+            args = attempt;
+        });
+    };
     if (is("BuscarPathProgramaArreglo"))
-        return BuscarPathProgramaArreglo(backend_->writer(), args);
+        return read([this](QVariantList& a) { BuscarPathProgramaArreglo(backend_->writer(), a); });
     if (is("LeerNota"))
-        return LeerNota(*backend_, args);
-    if (is("GuardarNota"))
+        return read([this](QVariantList& a) { LeerNota(*backend_, a); });
+    if (is("GuardarNota")) {
+        backend_->reopenIfLost();
         return GuardarNota(*backend_, args);
+    }
     throw Exception(QStringLiteral("El servidor no tiene el método %1").arg(method));
 }
 
