@@ -63,11 +63,12 @@ int Run(const Options& options)
 {
     const sigset_t stopSignals = BlockStopSignals();
     znmresce::RegisterServerClass();
-    // A database that cannot be opened stops the server here. The connection
-    // stays open while the server runs: closing a file's last connection in a
+    // A database that cannot be opened stops the server here: an SQLite file
+    // or, for a libpq URI, a PostgreSQL database. The connection stays open
+    // while the server runs: closing an SQLite file's last connection in a
     // process checkpoints and drops its write-ahead log, which other
     // processes still reading the file would not see.
-    const auto startupCheck = znmresce::OpenSqliteBackend(options.database);
+    const auto startupCheck = znmresce::OpenSqlBackend(options.database);
     ztransport::ServerLog log;
     ztransport::AppServerService service(options.database, ztransport::SessionLimits{}, log);
     ztransport::ServerListener listener(options.listen, service);
