@@ -49,7 +49,10 @@ void RunningServer::start(const QString& listen)
     address_ = output.mid(at + kListening.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-QString RunningServer::logPath() const { return settings_.database + QStringLiteral(".server.log"); }
+QString RunningServer::logPath() const
+{
+    return settings_.logFile.isEmpty() ? settings_.database + QStringLiteral(".server.log") : settings_.logFile;
+}
 
 QString RunningServer::log()
 {

@@ -15,6 +15,8 @@ struct ServerSettings {
     QString listen = QStringLiteral("127.0.0.1:0");
     QString tlsCert;
     QString tlsKey;
+    // Where the server's standard error goes; empty: beside the database file.
+    QString logFile;
 };
 
 class RunningServer {
