@@ -1,7 +1,7 @@
 #include "platform/suite/ctl/ZFechaDialog.h"
 
 #include "platform/suite/ctl/ZCalendario.h"
-#include "platform/vcl/Button.h"
+#include "platform/vcl/FormBuilder.h"
 
 TZFechaDialog::TZFechaDialog(TComponent* owner, const QDate& initial) : TForm(owner)
 {
@@ -12,31 +12,16 @@ TZFechaDialog::TZFechaDialog(TComponent* owner, const QDate& initial) : TForm(ow
     SetClientWidth(296);
     SetClientHeight(248);
 
-    calendario_ = new TZCalendario(this);
-    calendario_->SetName(QStringLiteral("Calendario"));
-    calendario_->SetParent(this);
-    calendario_->SetBounds(8, 8, 280, 196);
-    calendario_->SetDate(initial.isValid() ? initial : QDate::currentDate());
-    calendario_->OnDblClick = [this](TComponent*) { SetModalResult(mrOk); };
+    const TFormBuilder build(this);
+    calendar_ = build.Control<TZCalendario>(QStringLiteral("Calendario"), this, {8, 8, 280, 196});
+    calendar_->SetDate(initial.isValid() ? initial : QDate::currentDate());
+    calendar_->OnDblClick = [this](TComponent*) { SetModalResult(mrOk); };
 
-    auto* aceptar = new TBitBtn(this);
-    aceptar->SetName(QStringLiteral("BtnAceptar"));
-    aceptar->SetParent(this);
-    aceptar->SetCaption(QStringLiteral("Aceptar"));
-    aceptar->SetDefault(true);
-    aceptar->SetModalResult(mrOk);
-    aceptar->SetBounds(104, 214, 88, 25);
-
-    auto* cancelar = new TBitBtn(this);
-    cancelar->SetName(QStringLiteral("BtnCancelar"));
-    cancelar->SetParent(this);
-    cancelar->SetCaption(QStringLiteral("Cancelar"));
-    cancelar->SetCancel(true);
-    cancelar->SetModalResult(mrCancel);
-    cancelar->SetBounds(200, 214, 88, 25);
+    build.DefaultButton(QStringLiteral("BtnAceptar"), this, {104, 214, 88, 25}, QStringLiteral("Aceptar"));
+    build.CancelButton(QStringLiteral("BtnCancelar"), this, {200, 214, 88, 25}, QStringLiteral("Cancelar"));
 }
 
-QDate TZFechaDialog::Fecha() const
+QDate TZFechaDialog::Date() const
 {
-    return calendario_->Date();
+    return calendar_->Date();
 }

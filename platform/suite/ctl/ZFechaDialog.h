@@ -13,9 +13,9 @@ class TZFechaDialog : public TForm {
 public:
     TZFechaDialog(TComponent* owner, const QDate& initial);
 
-    QDate Fecha() const;
-    TZCalendario* Calendario() const { return calendario_; }
+    QDate Date() const;
+    TZCalendario* Calendar() const { return calendar_; }
 
 private:
-    TZCalendario* calendario_ = nullptr;
+    TZCalendario* calendar_ = nullptr;
 };

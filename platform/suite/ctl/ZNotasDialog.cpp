@@ -1,10 +1,11 @@
 #include "platform/suite/ctl/ZNotasDialog.h"
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/FormBuilder.h"
 #include "platform/vcl/Memo.h"
 
-TZNotasDialog::TZNotasDialog(TComponent* owner, const QString& caption, const QString& nota, TGuardar guardar)
-    : TForm(owner), guardar_(std::move(guardar))
+TZNotasDialog::TZNotasDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save)
+    : TForm(owner), save_(std::move(save))
 {
     SetName(QStringLiteral("ZNotasDialog"));
     SetCaption(caption);
@@ -13,33 +14,20 @@ TZNotasDialog::TZNotasDialog(TComponent* owner, const QString& caption, const QS
     SetClientWidth(440);
     SetClientHeight(300);
 
-    memo_ = new TMemo(this);
-    memo_->SetName(QStringLiteral("MemNota"));
-    memo_->SetParent(this);
-    memo_->SetBounds(8, 8, 424, 248);
-    memo_->SetText(nota);
+    const TFormBuilder build(this);
+    memo_ = build.Control<TMemo>(QStringLiteral("MemNota"), this, {8, 8, 424, 248});
+    memo_->SetText(note);
 
-    auto* guardarBtn = new TBitBtn(this);
-    guardarBtn->SetName(QStringLiteral("BtnGuardar"));
-    guardarBtn->SetParent(this);
-    guardarBtn->SetCaption(QStringLiteral("Guardar"));
-    guardarBtn->SetBounds(248, 266, 88, 25);
-    guardarBtn->OnClick = [this](TComponent*) {
-        if (guardar_)
-            guardar_(Nota());
+    TBitBtn* saveButton = build.Button(QStringLiteral("BtnGuardar"), this, {248, 266, 88, 25}, QStringLiteral("Guardar"));
+    saveButton->OnClick = [this](TComponent*) {
+        if (save_)
+            save_(Note());
         SetModalResult(mrOk);
     };
-
-    auto* cerrar = new TBitBtn(this);
-    cerrar->SetName(QStringLiteral("BtnCerrar"));
-    cerrar->SetParent(this);
-    cerrar->SetCaption(QStringLiteral("Cerrar"));
-    cerrar->SetCancel(true);
-    cerrar->SetModalResult(mrCancel);
-    cerrar->SetBounds(344, 266, 88, 25);
+    build.CancelButton(QStringLiteral("BtnCerrar"), this, {344, 266, 88, 25}, QStringLiteral("Cerrar"));
 }
 
-QString TZNotasDialog::Nota() const
+QString TZNotasDialog::Note() const
 {
     return memo_->Text();
 }

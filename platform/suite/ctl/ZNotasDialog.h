@@ -13,14 +13,14 @@ class TMemo;
 
 class TZNotasDialog : public TForm {
 public:
-    using TGuardar = std::function<void(const QString& nota)>;
+    using TSaveNote = std::function<void(const QString& note)>;
 
-    TZNotasDialog(TComponent* owner, const QString& caption, const QString& nota, TGuardar guardar);
+    TZNotasDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save);
 
-    QString Nota() const;
+    QString Note() const;
     TMemo* Memo() const { return memo_; }
 
 private:
     TMemo* memo_ = nullptr;
-    TGuardar guardar_;
+    TSaveNote save_;
 };

@@ -7,6 +7,7 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/FormBuilder.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/ScrollBox.h"
 
@@ -39,10 +40,8 @@ TZQbePrompt::TZQbePrompt(TComponent* owner, const TDataSet& dataSet, const TQbeO
     const int contentWidth = kTitleWidth + kOperatorWidth + kValueWidth + 4 * kMargin;
     const int boxHeight = std::min(std::max(fieldCount, 1), kMaxVisibleRows) * kRowHeight + kMargin;
 
-    auto* box = new TScrollBox(this);
-    box->SetName(QStringLiteral("ScbCampos"));
-    box->SetParent(this);
-    box->SetBounds(kMargin, kMargin, contentWidth + 20, boxHeight);
+    auto* box = TFormBuilder(this).Control<TScrollBox>(QStringLiteral("ScbCampos"), this,
+                                                       {kMargin, kMargin, contentWidth + 20, boxHeight});
 
     int top = kMargin / 2;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
@@ -70,7 +69,8 @@ QString TZQbePrompt::ValueEditName(const QString& fieldName)
 
 void TZQbePrompt::AddRow(TControl* parent, const TField* field, int top)
 {
-    auto* title = new TLabel(this);
+    const TFormBuilder build(this);
+    auto* title = build.Component<TLabel>(QString());
     title->SetParent(parent);
     title->SetAutoSize(false);
     title->SetCaption(field->DisplayLabel());
@@ -78,48 +78,38 @@ void TZQbePrompt::AddRow(TControl* parent, const TField* field, int top)
 
     Row row;
     row.fieldName = field->FieldName();
-    row.operador = new TComboBox(this);
-    row.operador->SetName(OperatorComboName(row.fieldName));
-    row.operador->SetParent(parent);
-    row.operador->SetStyle(csDropDownList);
+    row.operatorCombo = build.Control<TComboBox>(OperatorComboName(row.fieldName), parent,
+                                                 {2 * kMargin + kTitleWidth, top, kOperatorWidth, kRowHeight - 4});
+    row.operatorCombo->SetStyle(csDropDownList);
     for (TQbeOperator op : QbeOperators())
-        row.operador->Items().Add(QbeOperatorCaption(op));
-    row.operador->SetItemIndex(0);
-    row.operador->SetBounds(2 * kMargin + kTitleWidth, top, kOperatorWidth, kRowHeight - 4);
+        row.operatorCombo->Items().Add(QbeOperatorCaption(op));
+    row.operatorCombo->SetItemIndex(0);
 
-    row.valor = new TEdit(this);
-    row.valor->SetName(ValueEditName(row.fieldName));
-    row.valor->SetParent(parent);
-    row.valor->SetBounds(3 * kMargin + kTitleWidth + kOperatorWidth, top, kValueWidth, kRowHeight - 4);
-    title->SetFocusControl(row.valor);
+    row.valueEdit = build.Control<TEdit>(ValueEditName(row.fieldName), parent,
+                                         {3 * kMargin + kTitleWidth + kOperatorWidth, top, kValueWidth, kRowHeight - 4});
+    title->SetFocusControl(row.valueEdit);
     rows_.append(row);
 }
 
+// Right to left: Cancelar, Aceptar, then Quitar filtro when allowed.
 void TZQbePrompt::AddButtons(int top, bool permiteFiltro)
 {
+    const TFormBuilder build(this);
     int right = kTitleWidth + kOperatorWidth + kValueWidth + 4 * kMargin + 20 + kMargin;
-    const auto addButton = [&](const QString& name, const QString& caption) {
-        auto* button = new TBitBtn(this);
-        button->SetName(name);
-        button->SetParent(this);
-        button->SetCaption(caption);
+    const auto nextBounds = [&] {
         right -= kButtonWidth;
-        button->SetBounds(right, top, kButtonWidth, kButtonHeight);
+        const QRect bounds(right, top, kButtonWidth, kButtonHeight);
         right -= kMargin;
-        return button;
+        return bounds;
     };
-    TBitBtn* cancelar = addButton(QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"));
-    cancelar->SetCancel(true);
-    cancelar->SetModalResult(mrCancel);
-
-    TBitBtn* aceptar = addButton(QStringLiteral("BtnAceptar"), QStringLiteral("Aceptar"));
-    aceptar->SetDefault(true);
-    aceptar->OnClick = [this](TComponent*) { Aceptar(); };
-
-    if (permiteFiltro) {
-        TBitBtn* quitar = addButton(QStringLiteral("BtnQuitarFiltro"), QStringLiteral("Quitar filtro"));
-        quitar->SetModalResult(mrAll);
-    }
+    build.CancelButton(QStringLiteral("BtnCancelar"), this, nextBounds(), QStringLiteral("Cancelar"));
+    // Closes only once the rows make a condition.
+    TBitBtn* accept = build.DefaultButton(QStringLiteral("BtnAceptar"), this, nextBounds(), QStringLiteral("Aceptar"),
+                                          mrNone);
+    accept->OnClick = [this](TComponent*) { Accept(); };
+    if (permiteFiltro)
+        build.Button(QStringLiteral("BtnQuitarFiltro"), this, nextBounds(), QStringLiteral("Quitar filtro"))
+            ->SetModalResult(mrAll);
 }
 
 QList<TQbeTerm> TZQbePrompt::Terms() const
@@ -127,20 +117,20 @@ QList<TQbeTerm> TZQbePrompt::Terms() const
     const QList<TQbeOperator> operators = QbeOperators();
     QList<TQbeTerm> terms;
     for (const Row& row : rows_) {
-        const int index = row.operador->ItemIndex();
+        const int index = row.operatorCombo->ItemIndex();
         TQbeTerm term;
         term.FieldName = row.fieldName;
         term.Operator = index >= 0 && index < operators.size() ? operators.at(index) : TQbeOperator::Igual;
-        term.Value = row.valor->Text();
+        term.Value = row.valueEdit->Text();
         terms.append(term);
     }
     return terms;
 }
 
-void TZQbePrompt::Aceptar()
+void TZQbePrompt::Accept()
 {
     try {
-        condicion_ = BuildQbeCondition(dataSet_, Terms(), options_);
+        condition_ = BuildQbeCondition(dataSet_, Terms(), options_);
     } catch (const Exception& error) {
         // Reported here so the prompt stays open with the user's values.
         ShowMessage(error.Message());

@@ -26,7 +26,7 @@ public:
     // The terms as the rows stand.
     QList<TQbeTerm> Terms() const;
     // The condition Aceptar built.
-    const QString& Condicion() const { return condicion_; }
+    const QString& Condition() const { return condition_; }
 
     static QString OperatorComboName(const QString& fieldName);
     static QString ValueEditName(const QString& fieldName);
@@ -34,15 +34,15 @@ public:
 private:
     struct Row {
         QString fieldName;
-        TComboBox* operador = nullptr;
-        TEdit* valor = nullptr;
+        TComboBox* operatorCombo = nullptr;
+        TEdit* valueEdit = nullptr;
     };
     void AddRow(TControl* parent, const class TField* field, int top);
     void AddButtons(int top, bool permiteFiltro);
-    void Aceptar();
+    void Accept();
 
     const TDataSet& dataSet_;
     TQbeOptions options_;
     QList<Row> rows_;
-    QString condicion_;
+    QString condition_;
 };

@@ -119,7 +119,7 @@ bool TZXDBQbe::Ejecutar()
     TZQbePrompt prompt(nullptr, *dataSet_, Options(), permiteFiltro_);
     switch (prompt.ShowModal()) {
     case mrOk:
-        ApplyFilter(prompt.Condicion());
+        ApplyFilter(prompt.Condition());
         return true;
     case mrAll:
         Zquery(QString());

@@ -45,6 +45,6 @@ void TZxFecha::Click()
         const QDate current = field->IsNull() ? QDate() : field->AsDateTime().date();
         TZFechaDialog dialog(nullptr, current);
         if (dialog.ShowModal() == mrOk)
-            AsignarFecha(dialog.Fecha());
+            AsignarFecha(dialog.Date());
     });
 }
