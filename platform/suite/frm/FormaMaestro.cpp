@@ -15,7 +15,7 @@
 
 TfrmFormaMaestro::TfrmFormaMaestro(TComponent* owner) : TForm(owner)
 {
-    CrearComponentes();
+    CreateComponents();
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
 }
 

@@ -23,6 +23,7 @@ class TDataSet;
 class TDataSource;
 class TDBEdit;
 class TField;
+class TFormBuilder;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
@@ -101,13 +102,13 @@ public:
     QString Aviso() const;
 
 private:
-    void CrearComponentes();
-    void CrearMenu();
-    void CrearBarraHerramientas();
-    void CrearVistas();
-    void CrearPanelAuditoria();
-    TDBEdit* CrearEditAuditoria(const QString& nombre, const QString& campo, TLabel*& etiqueta,
-                                const QString& titulo, int left, int width);
+    void CreateComponents();
+    void CreateMenu(const TFormBuilder& build);
+    void CreateToolBar(const TFormBuilder& build);
+    void CreateViews(const TFormBuilder& build);
+    void CreateAuditPanel(const TFormBuilder& build);
+    TDBEdit* CreateAuditEdit(const TFormBuilder& build, const QString& name, const QString& field, TLabel*& label,
+                             const QString& caption, int left, int width);
 
     void Conectar();
     void PrepararNotas();
