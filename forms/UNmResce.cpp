@@ -24,59 +24,59 @@ TFrmNmResce* FrmNmResce = nullptr;
 namespace {
 
 // The contracts, withdrawal-reason and employee programs, in this order.
-const QString kProgramas = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
-const QString kMetodoRutas = QStringLiteral("BuscarPathProgramaArreglo");
+const QString kPrograms = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
+const QString kPathsMethod = QStringLiteral("BuscarPathProgramaArreglo");
 
-TDtmNmResce& Datos()
+TDtmNmResce& DataModule()
 {
     if (!DtmNmResce)
         throw Exception(QStringLiteral("El módulo de datos DtmNmResce no existe"));
     return *DtmNmResce;
 }
 
-void Reabrir(XClientDataSet* dataSet, const char* parametro, const QString& valor)
+void Reopen(XClientDataSet* dataSet, const char* param, const QString& value)
 {
     dataSet->Close();
-    dataSet->Params().ParamByName(QString::fromLatin1(parametro)).SetAsString(valor);
+    dataSet->Params().ParamByName(QString::fromLatin1(param)).SetAsString(value);
     dataSet->Open();
 }
 
 // No blank between the company code and the user type.
-QString TextoCredenciales()
+QString CredentialsText()
 {
     return gStCodiUsua + u' ' + gStPassUsua + u' ' + gStCodiEmpr + gStTipoUsuario;
 }
 
 // Element 0 of the server's answer as the runtime reads it: a variant array
 // element converted to single-byte text and back.
-QString TextoDeRutas(const QVariant& respuesta)
+QString PathsText(const QVariant& answer)
 {
-    const int tipo = respuesta.typeId();
-    if (tipo != QMetaType::QVariantList && tipo != QMetaType::QStringList)
+    const int type = answer.typeId();
+    if (type != QMetaType::QVariantList && type != QMetaType::QStringList)
         throw EVariantError(QStringLiteral("Variant is not an array"));
-    const QVariantList elementos = respuesta.toList();
-    if (elementos.isEmpty())
+    const QVariantList elements = answer.toList();
+    if (elements.isEmpty())
         throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
-    const QString texto = VarCast(elementos.first(), QMetaType::QString).toString();
-    return FromAnsi(ToAnsi(texto));
+    const QString text = VarCast(elements.first(), QMetaType::QString).toString();
+    return FromAnsi(ToAnsi(text));
 }
 
-QVariantList ArregloDeRutas(const TStringList& rutas)
+QVariantList PathsArray(const TStringList& paths)
 {
-    QVariantList arreglo;
-    arreglo.reserve(rutas.Count());
-    for (int i = 0; i < rutas.Count(); ++i)
-        arreglo.append(rutas[i]);
-    return arreglo;
+    QVariantList array;
+    array.reserve(paths.Count());
+    for (int i = 0; i < paths.Count(); ++i)
+        array.append(paths[i]);
+    return array;
 }
 
 } // namespace
 
 void TFrmNmResce::FormCreate(TComponent* sender)
 {
-    TDtmNmResce& datos = Datos();
-    dtsFrm->SetDataSet(datos.QryNmResce);
-    DBQbe1->SetDataset(datos.QryNmResce);
+    TDtmNmResce& data = DataModule();
+    dtsFrm->SetDataSet(data.QryNmResce);
+    DBQbe1->SetDataset(data.QryNmResce);
     // The package keeps these after the module is unloaded: owned copies.
     gStNombProg = OwnedCopy(QStringLiteral("ZNmResce"));
     gByParametro = 3;
@@ -84,9 +84,9 @@ void TFrmNmResce::FormCreate(TComponent* sender)
 
     TfrmFormaMaestro::FormCreate(sender);
 
-    Reabrir(datos.QryGnUsuar, "P_COD_USUA", CodiUsua());
-    Reabrir(datos.QryGnDigif, "COD_VARI", QStringLiteral("Z0000030"));
-    BxAsignarRptPreview({&datos});
+    Reopen(data.QryGnUsuar, "P_COD_USUA", CodiUsua());
+    Reopen(data.QryGnDigif, "COD_VARI", QStringLiteral("Z0000030"));
+    BxAsignarRptPreview({&data});
 }
 
 void TFrmNmResce::cmbEmpresaChange(TComponent* sender)
@@ -95,27 +95,27 @@ void TFrmNmResce::cmbEmpresaChange(TComponent* sender)
     // The path list lives only for the call and the labels; it is gone,
     // also on a failure, before the company record is re-opened.
     {
-        TStringList rutas;
-        QList<TDispatchConnection::TDispArg> argumentos{
-            {QVariantList{kProgramas}, true},
-            {TextoCredenciales(), false},
+        TStringList paths;
+        QList<TDispatchConnection::TDispArg> arguments{
+            {QVariantList{kPrograms}, true},
+            {CredentialsText(), false},
             {gStTipoUsuario, true},
             {gStCodiUsua, true},
             {QVariant(), true},
         };
-        DCOMCnction->Invoke(kMetodoRutas, argumentos);
-        gStTipoUsuario = argumentos[2].value.toString();
-        gStCodiUsua = argumentos[3].value.toString();
+        DCOMCnction->Invoke(kPathsMethod, arguments);
+        gStTipoUsuario = arguments[2].value.toString();
+        gStCodiUsua = arguments[3].value.toString();
 
-        rutas.SetCommaText(TextoDeRutas(argumentos[4].value));
-        ZInfoAyuda1->AsignarEventosMouseDown({Label1, Label11, Label2}, ArregloDeRutas(rutas));
+        paths.SetCommaText(PathsText(arguments[4].value));
+        ZInfoAyuda1->AsignarEventosMouseDown({Label1, Label11, Label2}, PathsArray(paths));
         ZInfoAyuda1->CrearLlavesInformacion(QStringLiteral("cod_empl;nro_cont"), QStringLiteral("COD_EMPL;NRO_CONT"),
                                             Label1);
     }
-    XClientDataSet* empresa = Datos().QryGnEmpre;
-    empresa->Close();
-    empresa->Params().ParamByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(static_cast<int16_t>(Application()->Tag()));
-    empresa->Open();
+    XClientDataSet* company = DataModule().QryGnEmpre;
+    company->Close();
+    company->Params().ParamByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(static_cast<int16_t>(Application()->Tag()));
+    company->Open();
 }
 
 QString TFrmNmResce::CodiUsua() const

@@ -15,6 +15,7 @@ class TDBMemo;
 class TDBRadioGroup;
 class TDataSource;
 class TField;
+class TFormBuilder;
 class TGroupBox;
 class TLabel;
 class TZInfoAyuda;
@@ -77,7 +78,7 @@ public:
     void ZPFEmpleClick(TComponent* sender);
     void ZPField1Click(TComponent* sender);
     void ZPField1AssignSQL(TComponent* sender);
-    // Print, preview and page set-up commands (UNmResceReporte.cpp).
+    // Print, preview and page set-up commands (UNmResceReport.cpp).
     void BitBtnReporte(TComponent* sender);
     void PrepararPgina1Click(TComponent* sender);
 
@@ -85,15 +86,15 @@ public:
     QString CodiUsua() const;
 
 private:
-    void CrearComponentes();
-    void AjustarFormaMaestra();
-    void CrearCajaEmpleado();
-    void CrearCajaReserva();
-    void CrearEstado();
-    void OrdenarTabulacion();
-    void EnlazarEventos();
+    void CreateComponents();
+    void AdjustMasterForm();
+    void CreateEmployeeBox(const TFormBuilder& build);
+    void CreateReserveBox(const TFormBuilder& build);
+    void CreateStateGroup(const TFormBuilder& build);
+    void SetTabOrders();
+    void BindEvents();
 
-    bool Editando() const;
+    bool Editing() const;
 };
 
 // The module's main form, created at start-up and owned by the application.

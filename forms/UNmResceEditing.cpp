@@ -17,32 +17,32 @@
 
 namespace {
 
-enum BotonEstado { kSolicitado = 0, kAprobado = 1, kCancelado = 2, kVencido = 3 };
+enum StateButton { kRequested = 0, kApproved = 1, kCancelled = 2, kExpired = 3 };
 
-void HabilitarEdit(TDBEdit* edit, bool editando)
+void EnableEdit(TDBEdit* edit, bool editing)
 {
-    edit->SetColor(editando ? clWindow : clActiveBorder);
-    edit->SetEnabled(editando);
+    edit->SetColor(editing ? clWindow : clActiveBorder);
+    edit->SetEnabled(editing);
 }
 
 } // namespace
 
-bool TFrmNmResce::Editando() const
+bool TFrmNmResce::Editing() const
 {
-    const TDataSetState estado = dtsFrm->State();
-    return estado == TDataSetState::Edit || estado == TDataSetState::Insert;
+    const TDataSetState state = dtsFrm->State();
+    return state == TDataSetState::Edit || state == TDataSetState::Insert;
 }
 
 void TFrmNmResce::ZPFEmpleClick(TComponent* /*sender*/)
 {
-    if (!Editando())
+    if (!Editing())
         return;
-    const int empresa = Application()->Tag();
+    const int company = Application()->Tag();
     TStringList& sql = ZPFEmple->SQL();
     sql.Clear();
     sql.Add(QStringLiteral("select nro_cont,a.cod_empl,a.ape_empl,a.nom_empl,cod_inte "));
     sql.Add(QStringLiteral("from Bi_emple a,NM_contr b "));
-    sql.Add(empresa != 0 ? QStringLiteral(" where a.cod_empr = ") + QString::number(empresa)
+    sql.Add(company != 0 ? QStringLiteral(" where a.cod_empr = ") + QString::number(company)
                          : QStringLiteral(" where a.cod_empr > 0 "));
     sql.Add(QStringLiteral(" and a.cod_empr = b.cod_empr "));
     sql.Add(QStringLiteral(" and a.cod_empl = b.cod_empl and b.ind_acti = 'A'"));
@@ -51,7 +51,7 @@ void TFrmNmResce::ZPFEmpleClick(TComponent* /*sender*/)
 
 void TFrmNmResce::ZPField1Click(TComponent* /*sender*/)
 {
-    if (!Editando())
+    if (!Editing())
         return;
     ZPField1->DoAssignSQL();
     AbrirCaptura(ZPField1);
@@ -59,10 +59,10 @@ void TFrmNmResce::ZPField1Click(TComponent* /*sender*/)
 
 void TFrmNmResce::ZPField1AssignSQL(TComponent* sender)
 {
-    auto* boton = dynamic_cast<TZPField*>(sender);
-    if (!boton)
+    auto* button = dynamic_cast<TZPField*>(sender);
+    if (!button)
         throw EInvalidCast();
-    TStringList& sql = boton->SQL();
+    TStringList& sql = button->SQL();
     sql.Clear();
     sql.Add(QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"));
     sql.Add(QStringLiteral("WHERE COD_EMPR = ") + QString::number(Application()->Tag()));
@@ -73,28 +73,28 @@ void TFrmNmResce::ZPField1AssignSQL(TComponent* sender)
 void TFrmNmResce::dtsFrmDataChange(TComponent* sender, TField* field)
 {
     TfrmFormaMaestro::dtsFrmDataChange(sender, field);
-    TField* estado = dtsFrm->DataSet()->FieldByName(QStringLiteral("EST_SOLI"));
-    const QString valor = estado->AsString();
-    const QChar inicial = (valor + u' ').at(0);
-    if (inicial == u'A' || inicial == u'V') {
+    TField* state = dtsFrm->DataSet()->FieldByName(QStringLiteral("EST_SOLI"));
+    const QString value = state->AsString();
+    const QChar initial = (value + u' ').at(0);
+    if (initial == u'A' || initial == u'V') {
         DBRadioGroup1->SetEnabled(false);
         return;
     }
     DBRadioGroup1->SetEnabled(true);
-    const bool cancelado = valor == QStringLiteral("C");
-    DBRadioGroup1->Buttons(kSolicitado)->SetEnabled(true);
-    DBRadioGroup1->Buttons(kAprobado)->SetEnabled(!cancelado);
-    DBRadioGroup1->Buttons(kCancelado)->SetEnabled(true);
-    DBRadioGroup1->Buttons(kVencido)->SetEnabled(!cancelado);
+    const bool cancelled = value == QStringLiteral("C");
+    DBRadioGroup1->Buttons(kRequested)->SetEnabled(true);
+    DBRadioGroup1->Buttons(kApproved)->SetEnabled(!cancelled);
+    DBRadioGroup1->Buttons(kCancelled)->SetEnabled(true);
+    DBRadioGroup1->Buttons(kExpired)->SetEnabled(!cancelled);
 }
 
 void TFrmNmResce::dtsFrmStateChange(TComponent* /*sender*/)
 {
-    const bool editando = Editando();
-    HabilitarEdit(DBEdit7, editando);
-    HabilitarEdit(DBEdit8, editando);
-    ZPFEmple->SetEnabled(editando);
-    ZxFecha3->SetEnabled(editando);
-    ZxFecha2->SetEnabled(editando);
-    ZxFecha1->SetEnabled(editando);
+    const bool editing = Editing();
+    EnableEdit(DBEdit7, editing);
+    EnableEdit(DBEdit8, editing);
+    ZPFEmple->SetEnabled(editing);
+    ZxFecha3->SetEnabled(editing);
+    ZxFecha2->SetEnabled(editing);
+    ZxFecha1->SetEnabled(editing);
 }

@@ -1,3 +1,5 @@
+// The main form's print, preview and page set-up commands.
+
 #include "forms/UNmResce.h"
 
 #include "data/DNmResce.h"
