@@ -54,6 +54,28 @@ QRect EditAt(int left, int top, int width)
     return {left, top, width, kEditHeight};
 }
 
+// A caption over a field's edit, in a row of them; the caption focuses the edit.
+struct TCaptionedEdit {
+    const char* labelName;
+    const char* caption;
+    const char* editName;
+    const char* field;
+    int left;
+    int width;
+};
+
+TDBEdit* CaptionedEdit(const TFormBuilder& build, TControl* parent, TDataSource* source, int rowOffset,
+                       const TCaptionedEdit& spec, TLabel*& label)
+{
+    label = build.Label(QString::fromLatin1(spec.labelName), parent, CaptionAt(spec.left, kCaptionRow + rowOffset),
+                        QString::fromUtf8(spec.caption));
+    TDBEdit* edit = build.FieldEdit(QString::fromLatin1(spec.editName), parent,
+                                    EditAt(spec.left, kEditRow + rowOffset, spec.width), source,
+                                    QString::fromLatin1(spec.field));
+    label->SetFocusControl(edit);
+    return edit;
+}
+
 // A lookup or notes button right after an edit, one pixel over its top.
 QRect ButtonAfterEdit(int left, int top)
 {
@@ -167,11 +189,9 @@ void TFrmNmResce::CreateEmployeeBox(const TFormBuilder& build)
     GrBEmpleado = build.Control<TGroupBox>(QStringLiteral("GrBEmpleado"), ScBFrm, {4, 2, 826, 62});
     GrBEmpleado->SetCaption(QStringLiteral("  Empleado  "));
 
-    Label1 = build.Label(QStringLiteral("Label1"), GrBEmpleado, CaptionAt(74, kCaptionRow), QStringLiteral("Contrato"));
-    DBEdit1 = build.FieldEdit(QStringLiteral("DBEdit1"), GrBEmpleado, EditAt(74, kEditRow, 90), dtsFrm,
-                              QStringLiteral("NRO_CONT"));
+    DBEdit1 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label1", "Contrato", "DBEdit1", "NRO_CONT", 74, 90}, Label1);
     Disable(DBEdit1, clInactiveBorder);
-    Label1->SetFocusControl(DBEdit1);
 
     ZNotas1 = build.Control<TZNotas>(QStringLiteral("ZNotas1"), GrBEmpleado, ButtonAfterEdit(165, kEditRow));
     ZNotas1->SetDataSet(Requests());
@@ -181,39 +201,25 @@ void TFrmNmResce::CreateEmployeeBox(const TFormBuilder& build)
     ZNotas1->SetGlyph(LoadGlyph(u"employee-notes"));
     ZNotas1->SetEnabled(true);
 
-    Label2 = build.Label(QStringLiteral("Label2"), GrBEmpleado, CaptionAt(194, kCaptionRow),
-                         QStringLiteral("Identificación"));
-    DBEdit2 = build.FieldEdit(QStringLiteral("DBEdit2"), GrBEmpleado, EditAt(194, kEditRow, 96), dtsFrm,
-                              QStringLiteral("COD_EMPL"));
+    DBEdit2 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label2", "Identificación", "DBEdit2", "COD_EMPL", 194, 96}, Label2);
     Disable(DBEdit2, clActiveBorder);
-    Label2->SetFocusControl(DBEdit2);
 
-    Label3 = build.Label(QStringLiteral("Label3"), GrBEmpleado, CaptionAt(296, kCaptionRow), QStringLiteral("Nombres"));
-    DBEdit3 = build.FieldEdit(QStringLiteral("DBEdit3"), GrBEmpleado, EditAt(296, kEditRow, 170), dtsFrm,
-                              QStringLiteral("DtfNmEmpleado"));
+    DBEdit3 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label3", "Nombres", "DBEdit3", "DtfNmEmpleado", 296, 170}, Label3);
     Disable(DBEdit3, clActiveBorder);
-    Label3->SetFocusControl(DBEdit3);
 
-    Label4 = build.Label(QStringLiteral("Label4"), GrBEmpleado, CaptionAt(472, kCaptionRow),
-                         QStringLiteral("Apellidos"));
-    DBEdit4 = build.FieldEdit(QStringLiteral("DBEdit4"), GrBEmpleado, EditAt(472, kEditRow, 170), dtsFrm,
-                              QStringLiteral("DtfApEmpleado"));
+    DBEdit4 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label4", "Apellidos", "DBEdit4", "DtfApEmpleado", 472, 170}, Label4);
     Disable(DBEdit4, clActiveBorder);
-    Label4->SetFocusControl(DBEdit4);
 
-    Label5 = build.Label(QStringLiteral("Label5"), GrBEmpleado, CaptionAt(648, kCaptionRow),
-                         QStringLiteral("Cod. Inte."));
-    DBEdit5 = build.FieldEdit(QStringLiteral("DBEdit5"), GrBEmpleado, EditAt(648, kEditRow, 60), dtsFrm,
-                              QStringLiteral("DtfCodInterno"));
+    DBEdit5 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label5", "Cod. Inte.", "DBEdit5", "DtfCodInterno", 648, 60}, Label5);
     Disable(DBEdit5, clActiveBorder);
-    Label5->SetFocusControl(DBEdit5);
 
-    Label6 = build.Label(QStringLiteral("Label6"), GrBEmpleado, CaptionAt(744, kCaptionRow),
-                         QStringLiteral("Secuencial"));
-    DBEdit6 = build.FieldEdit(QStringLiteral("DBEdit6"), GrBEmpleado, EditAt(744, kEditRow, 72), dtsFrm,
-                              QStringLiteral("RMT_COCE"));
+    DBEdit6 = CaptionedEdit(build, GrBEmpleado, dtsFrm, 0,
+                            {"Label6", "Secuencial", "DBEdit6", "RMT_COCE", 744, 72}, Label6);
     Disable(DBEdit6, clActiveBorder);
-    Label6->SetFocusControl(DBEdit6);
 
     ZPFEmple = ValueListButton(build, QStringLiteral("ZPFEmple"), GrBEmpleado, ButtonAfterEdit(710, kEditRow), false);
     DefineValueList(ZPFEmple,
@@ -234,51 +240,34 @@ void TFrmNmResce::CreateReserveBox(const TFormBuilder& build)
     GrBReserva = build.Control<TGroupBox>(QStringLiteral("GrBReserva"), ScBFrm, {4, 66, 826, 200});
     GrBReserva->SetCaption(QStringLiteral("  Reserva  "));
 
-    Label7 = build.Label(QStringLiteral("Label7"), GrBReserva, CaptionAt(8, kCaptionRow),
-                         QStringLiteral("Fecha Reserva"));
-    DBEdit7 = build.FieldEdit(QStringLiteral("DBEdit7"), GrBReserva, EditAt(8, kEditRow, 84), dtsFrm,
-                              QStringLiteral("FEC_RESE"));
+    DBEdit7 = CaptionedEdit(build, GrBReserva, dtsFrm, 0,
+                            {"Label7", "Fecha Reserva", "DBEdit7", "FEC_RESE", 8, 84}, Label7);
     Disable(DBEdit7, clActiveBorder);
-    Label7->SetFocusControl(DBEdit7);
     ZxFecha1 = DateButton(build, QStringLiteral("ZxFecha1"), GrBReserva, dtsFrm, QStringLiteral("FEC_RESE"), 93,
                           kEditRow - 1, false);
 
-    Label8 = build.Label(QStringLiteral("Label8"), GrBReserva, CaptionAt(124, kCaptionRow), QStringLiteral("Valor"));
-    DBEdit8 = build.FieldEdit(QStringLiteral("DBEdit8"), GrBReserva, EditAt(124, kEditRow, 104), dtsFrm,
-                              QStringLiteral("VAL_RESE"));
+    DBEdit8 = CaptionedEdit(build, GrBReserva, dtsFrm, 0,
+                            {"Label8", "Valor", "DBEdit8", "VAL_RESE", 124, 104}, Label8);
     Disable(DBEdit8, clActiveBorder);
-    Label8->SetFocusControl(DBEdit8);
 
-    Label9 = build.Label(QStringLiteral("Label9"), GrBReserva, CaptionAt(236, kCaptionRow),
-                         QStringLiteral("Fecha Aprobación"));
-    DBEdit9 = build.FieldEdit(QStringLiteral("DBEdit9"), GrBReserva, EditAt(236, kEditRow, 84), dtsFrm,
-                              QStringLiteral("FEC_APRO"));
-    Label9->SetFocusControl(DBEdit9);
+    DBEdit9 = CaptionedEdit(build, GrBReserva, dtsFrm, 0,
+                            {"Label9", "Fecha Aprobación", "DBEdit9", "FEC_APRO", 236, 84}, Label9);
     ZxFecha2 = DateButton(build, QStringLiteral("ZxFecha2"), GrBReserva, dtsFrm, QStringLiteral("FEC_APRO"), 321,
                           kEditRow - 1, true);
 
-    Label10 = build.Label(QStringLiteral("Label10"), GrBReserva, CaptionAt(352, kCaptionRow),
-                          QStringLiteral("Fecha Expiración"));
-    DBEdit10 = build.FieldEdit(QStringLiteral("DBEdit10"), GrBReserva, EditAt(352, kEditRow, 84), dtsFrm,
-                               QStringLiteral("FEC_EXPI"));
-    Label10->SetFocusControl(DBEdit10);
+    DBEdit10 = CaptionedEdit(build, GrBReserva, dtsFrm, 0,
+                             {"Label10", "Fecha Expiración", "DBEdit10", "FEC_EXPI", 352, 84}, Label10);
     ZxFecha3 = DateButton(build, QStringLiteral("ZxFecha3"), GrBReserva, dtsFrm, QStringLiteral("FEC_EXPI"), 437,
                           kEditRow - 1, false);
 
-    Label11 = build.Label(QStringLiteral("Label11"), GrBReserva, CaptionAt(8, kCaptionRow + kSecondRow),
-                          QStringLiteral("Código Retiro"));
-    DBEdit11 = build.FieldEdit(QStringLiteral("DBEdit11"), GrBReserva, EditAt(8, kEditRow + kSecondRow, 84), dtsFrm,
-                               QStringLiteral("COD_RETI"));
-    Label11->SetFocusControl(DBEdit11);
+    DBEdit11 = CaptionedEdit(build, GrBReserva, dtsFrm, kSecondRow,
+                             {"Label11", "Código Retiro", "DBEdit11", "COD_RETI", 8, 84}, Label11);
 
-    Label12 = build.Label(QStringLiteral("Label12"), GrBReserva, CaptionAt(100, kCaptionRow + kSecondRow),
-                          QStringLiteral("Nombre"));
-    DBEdit12 = build.FieldEdit(QStringLiteral("DBEdit12"), GrBReserva, EditAt(100, kEditRow + kSecondRow, 336),
-                               dtsFrm, QStringLiteral("DtfNmRetiro"));
-    Label12->SetFocusControl(DBEdit12);
+    DBEdit12 = CaptionedEdit(build, GrBReserva, dtsFrm, kSecondRow,
+                             {"Label12", "Nombre", "DBEdit12", "DtfNmRetiro", 100, 336}, Label12);
 
-    ZPField1 = ValueListButton(build, QStringLiteral("ZPField1"), GrBReserva, ButtonAfterEdit(437, kEditRow + kSecondRow),
-                               true);
+    ZPField1 = ValueListButton(build, QStringLiteral("ZPField1"), GrBReserva,
+                               ButtonAfterEdit(437, kEditRow + kSecondRow), true);
     DefineValueList(ZPField1, {QStringLiteral("COD_RETI"), QStringLiteral("NOM_RETI")},
                     {QStringLiteral("COD_RETI"), QStringLiteral("DtfNmRetiro")},
                     {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCIÓN")});
