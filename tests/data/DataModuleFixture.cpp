@@ -1,17 +1,13 @@
 #include "tests/data/DataModuleFixture.h"
 #include "tests/support/CountingServer.h"
-#include "tests/support/SqlStatements.h"
 
 #include "platform/protocol/AppServer.h"
 #include "platform/db/Connection.h"
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
 #include "server/Registration.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace datatest {
 
@@ -60,14 +56,12 @@ const char* kFixture[] = {
 
 void DataModuleTest::SetUp()
 {
-    qputenv("ZELVAR_PWHASH_LIMITS", "min");
-    ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("nmresce.db"));
-    znmresce::CreateDatabase(path_);
-    db_ = std::make_unique<znmresce::SqlConnection>(znmresce::OpenDatabase(path_));
-    for (const char* sql : kFixture)
-        Exec(QString::fromUtf8(sql));
-    znmresce::SetUserPassword(path_, kUser, kPassword);
+    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("nmresce.db"));
+    if (!database_)
+        return;
+    path_ = database_->location();
+    database_->ExecAll(kFixture);
+    database_->SetPassword(kUser, kPassword);
     RegisterCountingServer();
 
     Application()->SetTag(kCompany);
@@ -119,12 +113,12 @@ QVariant DataModuleTest::SentParam(const char* provider, const char* param)
 
 void DataModuleTest::Exec(const QString& sql, const QVariantList& values)
 {
-    zelvartest::ExecSql(db_->db(), sql, values);
+    database_->Exec(sql, values);
 }
 
 QVariant DataModuleTest::QueryValue(const QString& sql, const QVariantList& values)
 {
-    return zelvartest::FirstRow(db_->db(), sql, values).value(0);
+    return database_->Value(sql, values);
 }
 
 void DataModuleTest::OpenRequests()

@@ -1,15 +1,14 @@
 #pragma once
 
-// The data module against the real application server on a fresh SQLite
-// file per test. The server's providers are wrapped so that a test can count
+// The data module against the real application server on a fresh database
+// per test. The server's providers are wrapped so that a test can count
 // what reaches them and make them fail; the main form is stood in for by a
 // root component "FrmNmResce" owning the connection "DCOMCnction".
 
 #include "data/DNmResce.h"
-#include "server/SqlConnection.h"
 #include "tests/support/CountingProvider.h"
+#include "tests/support/DatabaseFixture.h"
 
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,9 +42,8 @@ protected:
 
     TDtmNmResce* dm() const { return DtmNmResce; }
 
-    QTemporaryDir dir_;
-    QString path_;
-    std::unique_ptr<znmresce::SqlConnection> db_;
+    std::unique_ptr<zelvartest::TestDatabase> database_;
+    QString path_;  // the database's location
     TComponent* mainForm_ = nullptr;
     TDispatchConnection* connection_ = nullptr;
 };

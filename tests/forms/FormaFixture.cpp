@@ -1,5 +1,4 @@
 #include "tests/forms/FormaFixture.h"
-#include "tests/support/SqlStatements.h"
 
 #include "data/DNmResce.h"
 #include "lookup/DLLUFORM.h"
@@ -7,12 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
-#include "server/SqlConnection.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
 
 namespace formtest {
@@ -72,15 +66,14 @@ void FormaTest::SetUpTestSuite()
 
 void FormaTest::SetUp()
 {
-    qputenv("ZELVAR_PWHASH_LIMITS", "min");
-    ASSERT_TRUE(dir_.isValid());
-    ruta_ = dir_.filePath(QStringLiteral("znmresce.sqlite"));
-    znmresce::CreateDatabase(ruta_);
-    for (const char* sql : kDatos)
-        Ejecutar(QString::fromUtf8(sql));
+    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("znmresce.sqlite"));
+    if (!database_)
+        return;
+    ruta_ = database_->location();
+    database_->ExecAll(kDatos);
     clave_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    znmresce::SetUserPassword(ruta_, kUsuario, clave_);
-    znmresce::SetUserPassword(ruta_, kUsuarioSinClave, QString());
+    database_->SetPassword(kUsuario, clave_);
+    database_->SetPassword(kUsuarioSinClave, QString());
 
     Servidor().Reiniciar();
     LimpiarGlobales();
@@ -138,12 +131,12 @@ void FormaTest::IrA(int secuencia)
 
 void FormaTest::Ejecutar(const QString& sql, const QVariantList& valores)
 {
-    zelvartest::ExecSql(znmresce::OpenDatabase(ruta_).db(), sql, valores);
+    database_->Exec(sql, valores);
 }
 
 QVariantList FormaTest::Fila(const QString& sql, const QVariantList& valores)
 {
-    return zelvartest::FirstRow(znmresce::OpenDatabase(ruta_).db(), sql, valores);
+    return database_->FirstRow(sql, valores);
 }
 
 QStringList FormaTest::Mensajes() const

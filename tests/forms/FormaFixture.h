@@ -1,6 +1,6 @@
 #pragma once
 
-// The main form against the real application server on a fresh SQLite file
+// The main form against the real application server on a fresh database
 // per test: three companies (12, 3 and 0), a user with a password made for
 // the run and one with an empty password, the program paths, employees,
 // contracts, withdrawal codes and requests of company 12 in every state the
@@ -12,11 +12,12 @@
 #include "tests/forms/ServidorDePrueba.h"
 
 #include "platform/vcl/Interaction.h"
+#include "tests/support/DatabaseFixture.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace formtest {
 
@@ -47,8 +48,8 @@ protected:
     QVariantList Fila(const QString& sql, const QVariantList& valores = {});
     QStringList Mensajes() const;
 
-    QTemporaryDir dir_;
-    QString ruta_;
+    std::unique_ptr<zelvartest::TestDatabase> database_;
+    QString ruta_;  // the database's location
     QString clave_;
     TScriptedInteraction seam_;
 };

@@ -1,15 +1,10 @@
 #include "tests/lookup/LookupFixture.h"
 #include "tests/support/CountingServer.h"
-#include "tests/support/SqlStatements.h"
 
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
 #include "server/Registration.h"
-#include "server/SqlConnection.h"
 
 #include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace lookuptest {
@@ -58,15 +53,14 @@ void SetLines(TStringList& list, const QStringList& lines)
 
 void LookupTest::SetUp()
 {
-    qputenv("ZELVAR_PWHASH_LIMITS", "min");
-    ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("lookup.db"));
-    znmresce::CreateDatabase(path_);
-    for (const char* sql : kFixture)
-        Exec(QString::fromUtf8(sql));
+    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("lookup.db"));
+    if (!database_)
+        return;
+    path_ = database_->location();
+    database_->ExecAll(kFixture);
     // A password made for this run only.
     const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    znmresce::SetUserPassword(path_, QStringLiteral("PRUEBA"), password);
+    database_->SetPassword(QStringLiteral("PRUEBA"), password);
     znmresce::RegisterServerClass();
     zdbtest::RegisterCountingServer(kCountingProgId, kCountingGuid, QString::fromLatin1(znmresce::kServerProgId),
                                     QString::fromLatin1(znmresce::kServerClassGuid));
@@ -112,7 +106,7 @@ void LookupTest::TearDown()
 
 void LookupTest::Exec(const QString& sql, const QVariantList& values)
 {
-    zelvartest::ExecSql(znmresce::OpenDatabase(path_).db(), sql, values);
+    database_->Exec(sql, values);
 }
 
 void LookupTest::UseRetiros()

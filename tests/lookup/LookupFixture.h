@@ -1,7 +1,7 @@
 #pragma once
 
-// The lookup dialog against the real application server on a fresh SQLite
-// file per test: a few withdrawal codes, employees and contracts, the dialog
+// The lookup dialog against the real application server on a fresh database
+// per test: a few withdrawal codes, employees and contracts, the dialog
 // created as the module's start-up creates it, a lookup button and a target
 // dataset (a client dataset on the request table with persistent fields,
 // put into insert so the dialog may write it).
@@ -13,9 +13,9 @@
 #include "platform/suite/ctl/ZPField.h"
 #include "platform/vcl/Interaction.h"
 #include "tests/support/CountingProvider.h"
+#include "tests/support/DatabaseFixture.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <functional>
@@ -50,8 +50,8 @@ protected:
     // Message texts recorded by the seam, in order.
     QStringList Messages() const;
 
-    QTemporaryDir dir_;
-    QString path_;
+    std::unique_ptr<zelvartest::TestDatabase> database_;
+    QString path_;  // the database's location
     TScriptedInteraction seam_;
     std::unique_ptr<TComponent> owner_;   // the connection, the target, its fields, the button
     TDispatchConnection* connection_ = nullptr;

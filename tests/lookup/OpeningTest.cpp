@@ -12,9 +12,9 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Label.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDate>
-#include <QDir>
 #include <QImage>
 
 namespace lookuptest {
@@ -294,8 +294,7 @@ TEST_F(LookupTest, GrabTheDialog)
     });
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(721, 409));
-    const QString dir = qEnvironmentVariable("ZELVAR_BINARY_DIR", QDir::currentPath());
-    EXPECT_TRUE(picture.save(QDir(dir).filePath(QStringLiteral("lookup_dialog.png"))));
+    EXPECT_TRUE(picture.save(zelvartest::ScreenshotPath(QStringLiteral("lookup_dialog.png"))));
 }
 
 } // namespace

@@ -6,17 +6,13 @@
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
 #include "server/Registration.h"
-#include "tests/support/SqlStatements.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace reportstest {
 
@@ -54,15 +50,13 @@ const char* kFixture[] = {
 
 void ReportsTest::SetUp()
 {
-    qputenv("ZELVAR_PWHASH_LIMITS", "min");
-    ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("nmresce.db"));
-    znmresce::CreateDatabase(path_);
-    db_ = std::make_unique<znmresce::SqlConnection>(znmresce::OpenDatabase(path_));
-    for (const char* sql : kFixture)
-        Exec(QString::fromUtf8(sql));
+    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("nmresce.db"));
+    if (!database_)
+        return;
+    path_ = database_->location();
+    database_->ExecAll(kFixture);
     Exec(QStringLiteral("INSERT INTO GN_EMPRE VALUES (7, 'Empresa Siete S.A.', 800700700, ?)"), {LogoBmp()});
-    znmresce::SetUserPassword(path_, kUser, kPassword);
+    database_->SetPassword(kUser, kPassword);
     znmresce::RegisterServerClass();
 
     Application()->SetTag(kCompany);
@@ -98,7 +92,7 @@ void ReportsTest::TearDown()
 
 void ReportsTest::Exec(const QString& sql, const QVariantList& values)
 {
-    zelvartest::ExecSql(db_->db(), sql, values);
+    database_->Exec(sql, values);
 }
 
 void ReportsTest::AddRequest(int sequence, const QVariant& employee, const QString& contract, const QString& withdrawal,

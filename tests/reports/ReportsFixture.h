@@ -1,19 +1,18 @@
 #pragma once
 
 // The data module and its reports against the real application server on a
-// fresh SQLite file per test. The main form is stood in for by a root
+// fresh database per test. The main form is stood in for by a root
 // component "FrmNmResce" owning the connection "DCOMCnction". Report
 // previews are answered through the report's preview hook: the test sees the
 // preview, then it closes before its modal loop waits for anybody.
 
 #include "data/DNmResce.h"
-#include "server/SqlConnection.h"
+#include "tests/support/DatabaseFixture.h"
 #include "tests/support/ExternalTools.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <functional>
@@ -46,9 +45,8 @@ protected:
 
     TDtmNmResce* dm() const { return DtmNmResce; }
 
-    QTemporaryDir dir_;
-    QString path_;
-    std::unique_ptr<znmresce::SqlConnection> db_;
+    std::unique_ptr<zelvartest::TestDatabase> database_;
+    QString path_;  // the database's location
     TComponent* mainForm_ = nullptr;
     TDispatchConnection* connection_ = nullptr;
 

@@ -69,7 +69,7 @@ void writeForeignSqliteFile(const QString& path, const QString& journalMode)
 
 TEST_F(SqliteServerTest, ARefusedLoginLeavesTheFileAndItsFolderAsTheyWere)
 {
-    connection_.reset();  // the fixture's file, closed, is this program's own database
+    closeConnection();  // the fixture's file, closed, is this program's own database
     struct Case {
         const char* what;
         std::function<void(const QString&)> make;

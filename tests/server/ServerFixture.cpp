@@ -50,29 +50,28 @@ const char* kFixture[] = {
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info)
 {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+    return zelvartest::BackendParamName(info);
 }
 
 void ServerFixture::setUpOn(Backend backend)
 {
-    qputenv("ZELVAR_PWHASH_LIMITS", "min");
     backend_ = backend;
-    if (backend == Backend::Postgres) {
-        ZELVAR_REQUIRE_POSTGRES();
-        scratch_ = std::make_unique<zelvartest::ScratchPostgresDatabase>();
-        path_ = scratch_->uri();
-    } else {
-        ASSERT_TRUE(dir_.isValid());
-        path_ = dir_.filePath(QStringLiteral("server.db"));
-    }
-    znmresce::CreateDatabase(path_);
-    connection_ = std::make_unique<znmresce::SqlConnection>(znmresce::OpenDatabase(path_));
-    for (const char* sql : kFixture)
-        exec(QString::fromUtf8(sql));
+    zelvartest::MakeTestDatabase(backend, database_, QStringLiteral("server.db"));
+    if (!database_)
+        return;
+    path_ = database_->location();
+    connection_ = &database_->connection();
+    database_->ExecAll(kFixture);
     exec(QStringLiteral("UPDATE GN_EMPRE SET BMP_REPO = ? WHERE COD_EMPR = 1"), {QByteArray::fromHex("89504E47")});
-    znmresce::SetUserPassword(path_, QStringLiteral("ADMIN"), kAdminPassword);
-    znmresce::SetUserPassword(path_, QStringLiteral("consulta"), kViewerPassword);
+    database_->SetPassword(QStringLiteral("ADMIN"), kAdminPassword);
+    database_->SetPassword(QStringLiteral("consulta"), kViewerPassword);
     znmresce::RegisterServerClass();
+}
+
+void ServerFixture::closeConnection()
+{
+    connection_ = nullptr;
+    database_->CloseConnection();
 }
 
 void ServerFixture::exec(const QString& sql, const QVariantList& values)

@@ -6,7 +6,7 @@
 
 #include "platform/protocol/AppServer.h"
 #include "server/SqlConnection.h"
-#include "tests/support/PostgresTestDatabase.h"
+#include "tests/support/DatabaseFixture.h"
 
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -19,7 +19,7 @@ namespace servertest {
 inline const QString kAdminPassword = QStringLiteral("clave de prueba");
 inline const QString kViewerPassword = QStringLiteral("otra-clave");
 
-enum class Backend { Sqlite, Postgres };
+using Backend = zelvartest::Backend;
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 
@@ -27,6 +27,8 @@ class ServerFixture : public ::testing::Test {
 protected:
     void setUpOn(Backend backend);
     bool onPostgres() const { return backend_ == Backend::Postgres; }
+    // Closes the fixture's own connection, for cases that need the database left alone.
+    void closeConnection();
 
     // Runs a statement on the database with positional values.
     void exec(const QString& sql, const QVariantList& values = {});
@@ -40,10 +42,10 @@ protected:
                              const QString& commandText = {});
 
     Backend backend_ = Backend::Sqlite;
-    QTemporaryDir dir_;
-    std::unique_ptr<zelvartest::ScratchPostgresDatabase> scratch_;
+    QTemporaryDir dir_;  // for a case's other files
+    std::unique_ptr<zelvartest::TestDatabase> database_;
     QString path_;  // where the database is: a file path or a PostgreSQL URI
-    std::unique_ptr<znmresce::SqlConnection> connection_;
+    znmresce::SqlConnection* connection_ = nullptr;  // the database's own; null once closed
 };
 
 // The cases that run on both backends.

@@ -35,7 +35,7 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input, const QSt
 
 TEST_F(SqliteServerTest, TheToolRefusesAnEmptyPasswordAndTheTestHashCost)
 {
-    connection_.reset();
+    closeConnection();
     const QString demo = dir_.filePath(QStringLiteral("demo.db"));
     struct Case {
         const char* what;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Statements that test fixtures run directly on a database file.
+// Statements that test fixtures run directly on a database.
 
 #include "platform/rtl/Exceptions.h"
 
@@ -15,6 +15,11 @@ namespace zelvartest {
 inline QSqlQuery RunStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(db);
+    if (values.isEmpty()) {  // PostgreSQL prepares no DDL
+        if (!query.exec(sql))
+            throw Exception(QStringLiteral("%1: %2").arg(sql, query.lastError().text()));
+        return query;
+    }
     bool ok = query.prepare(sql);
     for (int i = 0; ok && i < values.size(); ++i)
         query.bindValue(i, values.at(i));

@@ -8,9 +8,9 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/SpeedButton.h"
+#include "tests/support/Screenshots.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -118,8 +118,7 @@ TEST(Look, SmallFormGrabsToANonEmptyPicture)
     // The edit shows the active-border grey.
     EXPECT_EQ(QColor(shot.pixel(box->Left() + edit->Left() + 45, box->Top() + edit->Top() + 3)).rgb() & 0xFFFFFF,
               ToQColor(clActiveBorder).rgb() & 0xFFFFFF);
-    const QString out = QDir(qEnvironmentVariable("ZELVAR_BINARY_DIR", QDir::tempPath())).filePath("vcl_small_form.png");
-    EXPECT_TRUE(shot.save(out));
+    EXPECT_TRUE(shot.save(zelvartest::ScreenshotPath(QStringLiteral("vcl_small_form.png"))));
 }
 
 TEST(Look, ScrollBoxGrowsWithItsChildrenAndAlignFillsTheClientArea)

@@ -1,28 +1,20 @@
 #include "tests/suite/frm/BaseDePrueba.h"
-#include "tests/support/SqlStatements.h"
 
-#include "platform/rtl/Exceptions.h"
-#include "server/Database.h"
 #include "server/DateText.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 BaseDePrueba::BaseDePrueba()
-    : ruta_(dir_.filePath(QStringLiteral("znmresce.sqlite"))),
+    : database_(zelvartest::Backend::Sqlite, QStringLiteral("znmresce.sqlite")),
       clave_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    if (!dir_.isValid())
-        throw Exception(QStringLiteral("No se pudo crear el directorio temporal"));
-    znmresce::CreateDatabase(ruta_);
     const QString empresas = QStringLiteral("INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (?, ?)");
     Ejecutar(empresas, {2, QStringLiteral("Comercializadora del Valle Ltda.")});
     Ejecutar(empresas, {1, QStringLiteral("Industrias Andinas S.A.")});
     Ejecutar(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA) VALUES (?, ?, ?)"),
              {usuario_, QStringLiteral("Usuario de pruebas"), QStringLiteral("A")});
-    znmresce::SetUserPassword(ruta_, usuario_, clave_);
+    database_.SetPassword(usuario_, clave_);
     InsertarSolicitud(1, 1, QStringLiteral("R01"), 1010, QStringLiteral("ANA"));
     InsertarSolicitud(1, 2, QStringLiteral("R01"), 1020, QStringLiteral("LUIS"));
     InsertarSolicitud(2, 1, QStringLiteral("R02"), 2010, QStringLiteral("MARTA"));
@@ -41,5 +33,5 @@ void BaseDePrueba::InsertarSolicitud(int empresa, int secuencia, const QString& 
 
 void BaseDePrueba::Ejecutar(const QString& sql, const QVariantList& valores)
 {
-    zelvartest::ExecSql(znmresce::OpenDatabase(ruta_).db(), sql, valores);
+    database_.Exec(sql, valores);
 }

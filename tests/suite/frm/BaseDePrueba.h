@@ -4,15 +4,16 @@
 // in reverse code order), one user with a password of its own, and three
 // requests of NM_RESCE.
 
+#include "tests/support/TestDatabase.h"
+
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 class BaseDePrueba {
 public:
     BaseDePrueba();
 
-    const QString& Ruta() const { return ruta_; }
+    const QString& Ruta() const { return database_.location(); }
     const QString& Usuario() const { return usuario_; }
     const QString& Clave() const { return clave_; }
 
@@ -23,8 +24,7 @@ public:
 private:
     void Ejecutar(const QString& sql, const QVariantList& valores);
 
-    QTemporaryDir dir_;
-    QString ruta_;
+    zelvartest::TestDatabase database_;
     QString usuario_ = QStringLiteral("PRUEBA");
     QString clave_;
 };
