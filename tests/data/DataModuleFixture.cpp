@@ -26,7 +26,7 @@ void RegisterCountingServer()
 
 // Three companies' worth of rows: 7 is the application's company, 3 holds
 // the same employee and withdrawal codes under other names, and the requests
-// of companies 0, -2 and empty must stay hidden.
+// of companies 0, -2 and (in a file) empty text must stay hidden.
 const char* kFixture[] = {
     "INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, COD_EMPL) VALUES ('PRUEBA', 'Usuario de prueba', 'A', 1001)",
     "INSERT INTO GN_EMPRE VALUES (7, 'Empresa Siete', 800700700, NULL)",
@@ -47,20 +47,26 @@ const char* kFixture[] = {
     " VALUES ('OTRO', 'A', 7, 1002, 'C-9', 3, 'AB', 'C')",
     "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES (0, 1001, 1, '01', 'S')",
     "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES (-2, 1001, 1, '01', 'S')",
-    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES ('', 1001, 9, '01', 'S')",
     "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, NRO_CONT, RMT_COCE, COD_RETI, EST_SOLI)"
     " VALUES (3, 1001, 'C-3001', 1, '01', 'T')",
 };
 
+// An SQLite file may hold text in a numeric column; a PostgreSQL column cannot.
+const char* kSqliteOnlyFixture[] = {
+    "INSERT INTO NM_RESCE (COD_EMPR, COD_EMPL, RMT_COCE, COD_RETI, EST_SOLI) VALUES ('', 1001, 9, '01', 'S')",
+};
+
 } // namespace
 
-void DataModuleTest::SetUp()
+void DataModuleFixture::SetUpOn(zelvartest::Backend backend)
 {
-    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("nmresce.db"));
+    zelvartest::MakeTestDatabase(backend, database_, QStringLiteral("nmresce.db"));
     if (!database_)
         return;
     path_ = database_->location();
     database_->ExecAll(kFixture);
+    if (!OnPostgres())
+        database_->ExecAll(kSqliteOnlyFixture);
     database_->SetPassword(kUser, kPassword);
     RegisterCountingServer();
 
@@ -79,7 +85,7 @@ void DataModuleTest::SetUp()
     connection_->Open();
 }
 
-void DataModuleTest::TearDown()
+void DataModuleFixture::TearDown()
 {
     delete DtmNmResce;
     DtmNmResce = nullptr;
@@ -88,7 +94,7 @@ void DataModuleTest::TearDown()
     gStCodiUsua.clear();
 }
 
-zdbtest::CountingProvider& DataModuleTest::Provider(const char* name)
+zdbtest::CountingProvider& DataModuleFixture::Provider(const char* name)
 {
     auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer());
     if (!server)
@@ -96,13 +102,13 @@ zdbtest::CountingProvider& DataModuleTest::Provider(const char* name)
     return server->counting(QString::fromLatin1(name));
 }
 
-void DataModuleTest::ResetCounts()
+void DataModuleFixture::ResetCounts()
 {
     if (auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer()))
         server->resetCounts();
 }
 
-QVariant DataModuleTest::SentParam(const char* provider, const char* param)
+QVariant DataModuleFixture::SentParam(const char* provider, const char* param)
 {
     const auto& request = Provider(provider).LastRequest();
     if (!request)
@@ -111,26 +117,28 @@ QVariant DataModuleTest::SentParam(const char* provider, const char* param)
     return found ? found->value : QVariant();
 }
 
-void DataModuleTest::Exec(const QString& sql, const QVariantList& values)
+void DataModuleFixture::Exec(const QString& sql, const QVariantList& values)
 {
     database_->Exec(sql, values);
 }
 
-QVariant DataModuleTest::QueryValue(const QString& sql, const QVariantList& values)
+QVariant DataModuleFixture::QueryValue(const QString& sql, const QVariantList& values)
 {
     return database_->Value(sql, values);
 }
 
-void DataModuleTest::OpenRequests()
+void DataModuleFixture::OpenRequests()
 {
     dm()->QryNmResce->Open();
 }
 
-void DataModuleTest::GoTo(int company, int sequence, const char* withdrawalCode)
+void DataModuleFixture::GoTo(int company, int sequence, const char* withdrawalCode)
 {
     ASSERT_TRUE(dm()->QryNmResce->Locate(QStringLiteral("COD_EMPR;RMT_COCE;COD_RETI"),
         QVariantList{company, sequence, QString::fromLatin1(withdrawalCode)}))
         << "request " << company << "/" << sequence << "/" << withdrawalCode;
 }
+
+ZELVAR_ON_BOTH_BACKENDS(DataModuleTest);
 
 } // namespace datatest

@@ -20,10 +20,11 @@ namespace datatest {
 inline const QString kUser = QStringLiteral("PRUEBA");
 inline const int16_t kCompany = 7;
 
-class DataModuleTest : public ::testing::Test {
+class DataModuleFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUpOn(zelvartest::Backend backend);
     void TearDown() override;
+    bool OnPostgres() const { return database_ && database_->onPostgres(); }
 
     // The wrapper of the named provider of the server the connection made.
     zdbtest::CountingProvider& Provider(const char* name);
@@ -47,5 +48,8 @@ protected:
     TComponent* mainForm_ = nullptr;
     TDispatchConnection* connection_ = nullptr;
 };
+
+// The cases that run on both backends.
+class DataModuleTest : public zelvartest::OnBackend<DataModuleFixture> {};
 
 } // namespace datatest

@@ -51,7 +51,7 @@ QList<XClientDataSet*> DataSetsInOrder(const TDtmNmResce& dm)
     return out;
 }
 
-TEST_F(DataModuleTest, DeclaresTheTwelveDataSetsInOrderWithTheirSettings)
+TEST_P(DataModuleTest, DeclaresTheTwelveDataSetsInOrderWithTheirSettings)
 {
     const QList<DataSetRow> expected = ExpectedDataSets();
     const QList<XClientDataSet*> actual = DataSetsInOrder(*dm());
@@ -106,7 +106,7 @@ struct FieldRow {
     bool calculated;
 };
 
-TEST_F(DataModuleTest, RequestFieldsFollowTheRequestRecord)
+TEST_P(DataModuleTest, RequestFieldsFollowTheRequestRecord)
 {
     using F = zdb::FieldType;
     const FieldRow rows[] = {
@@ -158,7 +158,7 @@ TEST_F(DataModuleTest, RequestFieldsFollowTheRequestRecord)
 
 // Opening each dataset with parameters of the fixture finds every declared
 // field among the provider's columns, with the declared type.
-TEST_F(DataModuleTest, EveryDataSetOpensOnTheRealServer)
+TEST_P(DataModuleTest, EveryDataSetOpensOnTheRealServer)
 {
     auto params = [](XClientDataSet* ds) -> TParams& { return ds->Params(); };
     params(dm()->QryBiEmple).ParamByName("P_COD_EMPR").SetAsSmallInt(kCompany);

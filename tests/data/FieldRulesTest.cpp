@@ -30,7 +30,7 @@ void ExpectNames(const TDtmNmResce& dm, const Names& expected)
     EXPECT_EQ(dm.QryNmResceDtfIndCont->AsString(), QString());
 }
 
-TEST_F(DataModuleTest, OpeningComputesTheNamesOfEveryShownRequest)
+TEST_P(DataModuleTest, OpeningComputesTheNamesOfEveryShownRequest)
 {
     OpenRequests();
     // Four requests shown: one reason fetch each, employee and contract only
@@ -54,7 +54,7 @@ TEST_F(DataModuleTest, OpeningComputesTheNamesOfEveryShownRequest)
     EXPECT_EQ(SentParam("DtsPNmContr", "P_NRO_CONT"), QVariant(QStringLiteral("C-3001")));
 }
 
-TEST_F(DataModuleTest, NamesFollowTheApplicationsCompanyOnEveryRun)
+TEST_P(DataModuleTest, NamesFollowTheApplicationsCompanyOnEveryRun)
 {
     OpenRequests();
     Application()->SetTag(3);
@@ -70,7 +70,7 @@ TEST_F(DataModuleTest, NamesFollowTheApplicationsCompanyOnEveryRun)
     ExpectNames(*dm(), {"", "", "", "Desconocido"});
 }
 
-TEST_F(DataModuleTest, WithdrawalCodeValidationFetchesTheReasonSentAsText)
+TEST_P(DataModuleTest, WithdrawalCodeValidationFetchesTheReasonSentAsText)
 {
     OpenRequests();
     GoTo(7, 2, "ZZ");
@@ -98,7 +98,7 @@ TEST_F(DataModuleTest, WithdrawalCodeValidationFetchesTheReasonSentAsText)
     EXPECT_EQ(Fetches("DtsPMreti"), 3);
 }
 
-TEST_F(DataModuleTest, EmployeeValidationFetchesEmployeeAndContract)
+TEST_P(DataModuleTest, EmployeeValidationFetchesEmployeeAndContract)
 {
     OpenRequests();
     GoTo(7, 2, "ZZ");
@@ -128,7 +128,7 @@ TEST_F(DataModuleTest, EmployeeValidationFetchesEmployeeAndContract)
     EXPECT_EQ(dm()->QryNmResceCOD_EMPL->AsFloat(), 1002.0);
 }
 
-TEST_F(DataModuleTest, StateValidationAcceptsFiveLettersOnly)
+TEST_P(DataModuleTest, StateValidationAcceptsFiveLettersOnly)
 {
     const QString message = QStringLiteral("Valor No válido para Estado Solicitud !!!");
     const struct {
@@ -164,7 +164,7 @@ TEST_F(DataModuleTest, StateValidationAcceptsFiveLettersOnly)
     }
 }
 
-TEST_F(DataModuleTest, PublicOperationsWithoutEffect)
+TEST_P(DataModuleTest, PublicOperationsWithoutEffect)
 {
     OpenRequests();
     GoTo(7, 1, "01");

@@ -10,7 +10,7 @@
 namespace datatest {
 namespace {
 
-TEST_F(DataModuleTest, NewRequestTakesTheDefaultsOfTheApplicationsCompany)
+TEST_P(DataModuleTest, NewRequestTakesTheDefaultsOfTheApplicationsCompany)
 {
     OpenRequests();
     GoTo(7, 1, "01");
@@ -51,7 +51,7 @@ TEST_F(DataModuleTest, NewRequestTakesTheDefaultsOfTheApplicationsCompany)
     EXPECT_EQ(Fetches("DtsPNmContr"), 0);
 }
 
-TEST_F(DataModuleTest, EachMoveRemembersTheStateAndReopensTheWorkflowCase)
+TEST_P(DataModuleTest, EachMoveRemembersTheStateAndReopensTheWorkflowCase)
 {
     OpenRequests();
     GoTo(7, 1, "01");
@@ -73,7 +73,7 @@ TEST_F(DataModuleTest, EachMoveRemembersTheStateAndReopensTheWorkflowCase)
     EXPECT_EQ(dm()->gStEST_SOLI, QStringLiteral("C"));
 }
 
-TEST_F(DataModuleTest, EditStampsAreKeptOnPostAndDroppedOnCancel)
+TEST_P(DataModuleTest, EditStampsAreKeptOnPostAndDroppedOnCancel)
 {
     OpenRequests();
     GoTo(7, 1, "01");
@@ -101,11 +101,14 @@ TEST_F(DataModuleTest, EditStampsAreKeptOnPostAndDroppedOnCancel)
     const QString where = QStringLiteral(" FROM NM_RESCE WHERE COD_EMPR = 7 AND RMT_COCE = 1 AND COD_RETI = '01'");
     EXPECT_EQ(QueryValue(QStringLiteral("SELECT ACT_USUA") + where).toString(), kUser);
     EXPECT_EQ(QueryValue(QStringLiteral("SELECT ACT_ESTA") + where).toString(), QStringLiteral("M"));
-    EXPECT_EQ(QueryValue(QStringLiteral("SELECT ACT_HORA") + where).toString(),
-        stamped.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    const QVariant storedTime = QueryValue(QStringLiteral("SELECT ACT_HORA") + where);
+    if (OnPostgres())
+        EXPECT_EQ(storedTime.toDateTime(), stamped);
+    else  // a file keeps the time in its one text form
+        EXPECT_EQ(storedTime.toString(), stamped.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
 
-TEST_F(DataModuleTest, RefusedInsertIsAbsorbedAndStoredOnceCorrected)
+TEST_P(DataModuleTest, RefusedInsertIsAbsorbedAndStoredOnceCorrected)
 {
     OpenRequests();
     const int stored = QueryValue(QStringLiteral("SELECT COUNT(*) FROM NM_RESCE")).toInt();
@@ -140,7 +143,7 @@ TEST_F(DataModuleTest, RefusedInsertIsAbsorbedAndStoredOnceCorrected)
         kUser);
 }
 
-TEST_F(DataModuleTest, TypedDatesAtTheLimitsAreStoredAndTheListReopensWhileBeyondThemAreRefused)
+TEST_P(DataModuleTest, TypedDatesAtTheLimitsAreStoredAndTheListReopensWhileBeyondThemAreRefused)
 {
     OpenRequests();
     dm()->QryNmResce->Insert();
@@ -166,7 +169,7 @@ TEST_F(DataModuleTest, TypedDatesAtTheLimitsAreStoredAndTheListReopensWhileBeyon
     EXPECT_TRUE(dm()->QryNmResce->Notices().isEmpty());
 }
 
-TEST_F(DataModuleTest, FailedStoreOfAnEditIsAbsorbedAndRetried)
+TEST_P(DataModuleTest, FailedStoreOfAnEditIsAbsorbedAndRetried)
 {
     OpenRequests();
     GoTo(7, 1, "01");
@@ -187,7 +190,7 @@ TEST_F(DataModuleTest, FailedStoreOfAnEditIsAbsorbedAndRetried)
     EXPECT_EQ(QueryValue(obs).toString(), QStringLiteral("Cambiada"));
 }
 
-TEST_F(DataModuleTest, ConflictTheServerDetectsLeavesBothSidesIntact)
+TEST_P(DataModuleTest, ConflictTheServerDetectsLeavesBothSidesIntact)
 {
     OpenRequests();
     GoTo(7, 1, "01");
@@ -202,18 +205,20 @@ TEST_F(DataModuleTest, ConflictTheServerDetectsLeavesBothSidesIntact)
     EXPECT_EQ(Provider("DtsPNmResce").ApplyCount(), 2);
     EXPECT_EQ(dm()->QryNmResce->State(), TDataSetState::Edit);
     EXPECT_EQ(dm()->QryNmResceOBS_ERVA->AsString(), QStringLiteral("Mía"));
-    EXPECT_EQ(QueryValue(QStringLiteral("SELECT OBS_ERVA || '/' || VAL_RESE FROM NM_RESCE"
-                                        " WHERE COD_EMPR = 7 AND RMT_COCE = 1"))
-                  .toString(),
-        QStringLiteral("Primera/99.0"));
+    const QVariantList stored =
+        database_->FirstRow(QStringLiteral("SELECT OBS_ERVA, VAL_RESE FROM NM_RESCE WHERE COD_EMPR = 7 AND RMT_COCE = 1"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toString(), QStringLiteral("Primera"));
+    EXPECT_EQ(stored.at(1).toDouble(), 99.0);
     dm()->QryNmResce->Cancel();
     EXPECT_EQ(dm()->QryNmResceOBS_ERVA->AsString(), QStringLiteral("Primera"));
 }
 
-TEST_F(DataModuleTest, RequestsOfNoCompanyAreNeverShown)
+TEST_P(DataModuleTest, RequestsOfNoCompanyAreNeverShown)
 {
     OpenRequests();
-    EXPECT_EQ(QueryValue(QStringLiteral("SELECT COUNT(*) FROM NM_RESCE")).toInt(), 7);
+    // A file also holds a request whose company is empty text.
+    EXPECT_EQ(QueryValue(QStringLiteral("SELECT COUNT(*) FROM NM_RESCE")).toInt(), OnPostgres() ? 6 : 7);
     EXPECT_EQ(dm()->QryNmResce->RecordCount(), 4);
     QList<int> companies;
     for (dm()->QryNmResce->First(); !dm()->QryNmResce->Eof(); dm()->QryNmResce->Next())

@@ -27,7 +27,7 @@ TModalScript OnRow(const QString& column, const QVariant& value, TModalScript th
     };
 }
 
-TEST_F(LookupTest, AcceptCollectsAndWritesTheChosenRow)
+TEST_P(LookupTest, AcceptCollectsAndWritesTheChosenRow)
 {
     UseRetiros();
     EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("AB3"), TInteraction::ClickButton(kAceptar))));
@@ -41,7 +41,7 @@ TEST_F(LookupTest, AcceptCollectsAndWritesTheChosenRow)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(LookupTest, LinesAreNormalisedAndTargetFieldsFoundWhateverTheirCase)
+TEST_P(LookupTest, LinesAreNormalisedAndTargetFieldsFoundWhateverTheirCase)
 {
     UseEmpleados();
     EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-12"), TInteraction::ClickButton(kAceptar))));
@@ -63,11 +63,11 @@ struct StopCase {
     bool obsWritten;
 };
 
-class StopMessageTest : public LookupTest, public ::testing::WithParamInterface<StopCase> {};
+class StopMessageTest : public LookupCaseTest<StopCase> {};
 
 TEST_P(StopMessageTest, AcceptStopsWithItsMessageKeepingEarlierLines)
 {
-    const StopCase& c = GetParam();
+    const StopCase& c = TheCase();
     UseRetiros();
     SetLines(button_->Variables(), c.variables);
     SetLines(button_->Destino(), c.destino);
@@ -84,7 +84,7 @@ TEST_P(StopMessageTest, AcceptStopsWithItsMessageKeepingEarlierLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StopMessageTest,
-    ::testing::Values(
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(
         StopCase{"BlankSecondColumn",
                  {QStringLiteral("COD_RETI"), QStringLiteral(" \t ")},
                  {QStringLiteral("COD_RETI"), QStringLiteral("OBS_ERVA")},
@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("R01"), QStringLiteral("Renuncia voluntaria")},
                  QStringLiteral("R01"),
                  false},
-        StopCase{"NoColumns", {}, {}, QString(), {}, QString(), false}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+        StopCase{"NoColumns", {}, {}, QString(), {}, QString(), false})),
+    zelvartest::BackendAndCaseName<StopCase>);
 
-TEST_F(LookupTest, TargetInBrowseCollectsButWritesNothing)
+TEST_P(LookupTest, TargetInBrowseCollectsButWritesNothing)
 {
     UseRetiros();
     target_->Cancel();
@@ -132,7 +132,7 @@ TEST_F(LookupTest, TargetInBrowseCollectsButWritesNothing)
     EXPECT_EQ(button_->LookUpValue(), QStringLiteral("sin tocar"));
 }
 
-TEST_F(LookupTest, WithoutTargetDatasetEveryValueIsCollected)
+TEST_P(LookupTest, WithoutTargetDatasetEveryValueIsCollected)
 {
     UseRetiros();
     button_->SetDataSet(nullptr);
@@ -156,11 +156,11 @@ struct LookUpCase {
     QString lookUpValue;
 };
 
-class LookUpFieldTest : public LookupTest, public ::testing::WithParamInterface<LookUpCase> {};
+class LookUpFieldTest : public LookupCaseTest<LookUpCase> {};
 
 TEST_P(LookUpFieldTest, LookUpValueAndItsMessagePerWrittenLine)
 {
-    const LookUpCase& c = GetParam();
+    const LookUpCase& c = TheCase();
     UseRetiros();
     button_->SetLookUpField(c.lookUpField);
     button_->SetLookUpValue(QStringLiteral("anterior"));
@@ -186,13 +186,13 @@ TEST_P(LookUpFieldTest, LookUpValueAndItsMessagePerWrittenLine)
 
 INSTANTIATE_TEST_SUITE_P(
     LookUpField, LookUpFieldTest,
-    ::testing::Values(LookUpCase{"MissingColumn", QStringLiteral("NOM_XX"), 2, QStringLiteral("anterior")},
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(LookUpCase{"MissingColumn", QStringLiteral("NOM_XX"), 2, QStringLiteral("anterior")},
                       LookUpCase{"BlanksOnly", QStringLiteral("   "), 2, QStringLiteral("anterior")},
                       LookUpCase{"TrimmedColumn", QStringLiteral("  nom_reti "), 0, QStringLiteral("abono de cesantías")},
-                      LookUpCase{"Empty", QString(), 0, QString()}),
-    [](const ::testing::TestParamInfo<LookUpCase>& info) { return std::string(info.param.name); });
+                      LookUpCase{"Empty", QString(), 0, QString()})),
+    zelvartest::BackendAndCaseName<LookUpCase>);
 
-TEST_F(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
+TEST_P(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
 {
     UseEmpleados();
     codEmpl_->SetTag(7);
@@ -220,7 +220,7 @@ TEST_F(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("Empleado retirado")});
 }
 
-TEST_F(LookupTest, TagIsRestoredWhenTheTextDoesNotConvert)
+TEST_P(LookupTest, TagIsRestoredWhenTheTextDoesNotConvert)
 {
     UseRetiros();
     SetLines(button_->Destino(), {QStringLiteral("COD_RETI"), QStringLiteral("COD_EMPL")});
@@ -232,7 +232,7 @@ TEST_F(LookupTest, TagIsRestoredWhenTheTextDoesNotConvert)
     ASSERT_EQ(Messages().size(), 1);
 }
 
-TEST_F(LookupTest, DoubleClickAcceptsAlthoughTheDialogEndsCancelled)
+TEST_P(LookupTest, DoubleClickAcceptsAlthoughTheDialogEndsCancelled)
 {
     UseRetiros();
     QString rowCode;
@@ -250,7 +250,7 @@ TEST_F(LookupTest, DoubleClickAcceptsAlthoughTheDialogEndsCancelled)
     EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join(u'\n').toStdString();
 }
 
-TEST_F(LookupTest, DoubleClickOnAnEmptyGridDoesNothing)
+TEST_P(LookupTest, DoubleClickOnAnEmptyGridDoesNothing)
 {
     UseRetiros();
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"),
@@ -267,7 +267,7 @@ TEST_F(LookupTest, DoubleClickOnAnEmptyGridDoesNothing)
     EXPECT_TRUE(codReti_->IsNull());
 }
 
-TEST_F(LookupTest, DoubleClickWhoseAcceptFailsKeepsTheDialogOpenAndItsValues)
+TEST_P(LookupTest, DoubleClickWhoseAcceptFailsKeepsTheDialogOpenAndItsValues)
 {
     UseRetiros();
     // The description cannot go into a number field.

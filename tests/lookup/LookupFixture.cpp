@@ -51,9 +51,9 @@ void SetLines(TStringList& list, const QStringList& lines)
 
 } // namespace
 
-void LookupTest::SetUp()
+void LookupFixture::SetUpOn(zelvartest::Backend backend)
 {
-    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("lookup.db"));
+    zelvartest::MakeTestDatabase(backend, database_, QStringLiteral("lookup.db"));
     if (!database_)
         return;
     path_ = database_->location();
@@ -95,7 +95,7 @@ void LookupTest::SetUp()
     Application()->CreateForm(Captura);
 }
 
-void LookupTest::TearDown()
+void LookupFixture::TearDown()
 {
     delete Captura;
     Captura = nullptr;
@@ -104,12 +104,12 @@ void LookupTest::TearDown()
     owner_.reset();
 }
 
-void LookupTest::Exec(const QString& sql, const QVariantList& values)
+void LookupFixture::Exec(const QString& sql, const QVariantList& values)
 {
     database_->Exec(sql, values);
 }
 
-void LookupTest::UseRetiros()
+void LookupFixture::UseRetiros()
 {
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"),
                               QStringLiteral("WHERE COD_EMPR = 1")});
@@ -118,7 +118,7 @@ void LookupTest::UseRetiros()
     SetLines(button_->Titulos(), {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCIÓN")});
 }
 
-void LookupTest::UseEmpleados()
+void LookupFixture::UseEmpleados()
 {
     SetLines(button_->SQL(),
              {QStringLiteral("select a.nro_cont, a.cod_empl, b.ape_empl, b.nom_empl, b.cod_inte"),
@@ -131,7 +131,7 @@ void LookupTest::UseEmpleados()
                                   QStringLiteral("Código Interno")});
 }
 
-void LookupTest::UseEmpleadosSinWhere()
+void LookupFixture::UseEmpleadosSinWhere()
 {
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_EMPL, APE_EMPL, NOM_EMPL"),
                               QStringLiteral("FROM BI_EMPLE")});
@@ -140,7 +140,7 @@ void LookupTest::UseEmpleadosSinWhere()
     button_->Titulos().Clear();
 }
 
-zdbtest::CountingProvider& LookupTest::Lookups()
+zdbtest::CountingProvider& LookupFixture::Lookups()
 {
     connection_->Open();
     auto* server = dynamic_cast<zdbtest::CountingServer*>(connection_->AppServer());
@@ -149,13 +149,13 @@ zdbtest::CountingProvider& LookupTest::Lookups()
     return server->counting(QStringLiteral("DtsPTemporal"));
 }
 
-bool LookupTest::Run(TModalScript script)
+bool LookupFixture::Run(TModalScript script)
 {
     Interaction().QueueModal(std::move(script));
     return AbrirCaptura(button_);
 }
 
-int LookupTest::FirstRow(const QString& column, const std::function<bool(const QVariant&)>& matches) const
+int LookupFixture::FirstRow(const QString& column, const std::function<bool(const QVariant&)>& matches) const
 {
     const TField* field = Captura->CdsTmp->FieldByName(column);
     for (int i = 0; i < Captura->CdsTmp->RecordCount(); ++i) {
@@ -165,7 +165,7 @@ int LookupTest::FirstRow(const QString& column, const std::function<bool(const Q
     return 0;
 }
 
-QStringList LookupTest::Messages() const
+QStringList LookupFixture::Messages() const
 {
     QStringList texts;
     for (const TShownDialog& shown : Interaction().Shown()) {
@@ -189,5 +189,7 @@ void WhenTopModal(std::function<bool(TForm&)> ready, std::function<void(TForm&)>
         },
         Qt::QueuedConnection);
 }
+
+ZELVAR_ON_BOTH_BACKENDS(LookupTest);
 
 } // namespace lookuptest

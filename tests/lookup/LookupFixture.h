@@ -23,9 +23,9 @@
 
 namespace lookuptest {
 
-class LookupTest : public ::testing::Test {
+class LookupFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUpOn(zelvartest::Backend backend);
     void TearDown() override;
 
     void Exec(const QString& sql, const QVariantList& values = {});
@@ -62,6 +62,11 @@ protected:
     TStringField* obsErva_ = nullptr;
     TZPField* button_ = nullptr;
 };
+
+// The cases that run on both backends, and a table of cases on both.
+class LookupTest : public zelvartest::OnBackend<LookupFixture> {};
+template <class Case>
+class LookupCaseTest : public zelvartest::OnBackendWithCase<LookupFixture, Case> {};
 
 // Runs `step` on the form whose window is the top modal one once `ready`
 // holds for it, re-posting itself until then. Used with the seam turned off,

@@ -56,11 +56,11 @@ struct PreparationCase {
     QString condition;
 };
 
-class PreparationTest : public LookupTest, public ::testing::WithParamInterface<PreparationCase> {};
+class PreparationTest : public LookupCaseTest<PreparationCase> {};
 
 TEST_P(PreparationTest, EmptyResultConditionFollowsTheWhereTest)
 {
-    const PreparationCase& c = GetParam();
+    const PreparationCase& c = TheCase();
     UseRetiros();
     button_->SQL().Clear();
     for (const QString& line : c.sql)
@@ -85,7 +85,7 @@ TEST_P(PreparationTest, EmptyResultConditionFollowsTheWhereTest)
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, PreparationTest,
-    ::testing::Values(
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(
         PreparationCase{"WhereOnSecondLine",
                         {QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"), QStringLiteral("WHERE COD_EMPR = 1")},
                         1, QStringLiteral(" AND 1=0")},
@@ -94,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("  where cod_empr = 1")},
                         1, QStringLiteral(" AND 1=0")},
         PreparationCase{"NoWhere", {QStringLiteral("SELECT COD_RETI,NOM_RETI"), QStringLiteral("FROM NM_MRETI")}, 0,
-                        QStringLiteral(" WHERE 1=0")}),
-    [](const ::testing::TestParamInfo<PreparationCase>& info) { return std::string(info.param.name); });
+                        QStringLiteral(" WHERE 1=0")})),
+    zelvartest::BackendAndCaseName<PreparationCase>);
 
-TEST_F(LookupTest, WhereInsideALongerWordCountsAndTheServersRefusalReachesTheCaller)
+TEST_P(LookupTest, WhereInsideALongerWordCountsAndTheServersRefusalReachesTheCaller)
 {
     UseRetiros();
     button_->SQL().Clear();
@@ -114,7 +114,7 @@ TEST_F(LookupTest, WhereInsideALongerWordCountsAndTheServersRefusalReachesTheCal
     EXPECT_TRUE(codReti_->IsNull());
 }
 
-TEST_F(LookupTest, ShowFillsTheDialogForAButtonWithTagZero)
+TEST_P(LookupTest, ShowFillsTheDialogForAButtonWithTagZero)
 {
     UseRetiros();
     const QString before = FormatSettings().ShortDateFormat;
@@ -160,11 +160,11 @@ struct TitlesCase {
     QStringList items;
 };
 
-class TitlesTest : public LookupTest, public ::testing::WithParamInterface<TitlesCase> {};
+class TitlesTest : public LookupCaseTest<TitlesCase> {};
 
 TEST_P(TitlesTest, HeadingsAndComboEntries)
 {
-    const TitlesCase& c = GetParam();
+    const TitlesCase& c = TheCase();
     UseRetiros();
     button_->Titulos().Clear();
     for (const QString& title : c.titles)
@@ -188,7 +188,7 @@ const QStringList kFieldNames{QStringLiteral("COD_RETI"), QStringLiteral("NOM_RE
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, TitlesTest,
-    ::testing::Values(TitlesCase{"None", {}, 0, kFieldNames, kFieldNames},
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(TitlesCase{"None", {}, 0, kFieldNames, kFieldNames},
                       TitlesCase{"Matching",
                                  {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCIÓN")},
                                  0,
@@ -199,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres")},
                                  2,
                                  kFieldNames,
-                                 {QStringLiteral("Uno"), QStringLiteral("Dos")}}),
-    [](const ::testing::TestParamInfo<TitlesCase>& info) { return std::string(info.param.name); });
+                                 {QStringLiteral("Uno"), QStringLiteral("Dos")}})),
+    zelvartest::BackendAndCaseName<TitlesCase>);
 
-TEST_F(LookupTest, CancelLeavesTheValuesListAndALaterRunStartsEmpty)
+TEST_P(LookupTest, CancelLeavesTheValuesListAndALaterRunStartsEmpty)
 {
     UseRetiros();
     button_->Valores().Add(QStringLiteral("anterior"));
@@ -228,6 +228,8 @@ protected:
     void SetUp() override
     {
         LookupTest::SetUp();
+        if (!database_)
+            return;
         Interaction().SetScripted(false);
         UseRetiros();
         button_->SetTag(3);
@@ -244,7 +246,7 @@ protected:
     bool shown_ = false;
 };
 
-TEST_F(PromptTest, PromptCancelledLeavesTheGridEmptyAndAcceptDisabled)
+TEST_P(PromptTest, PromptCancelledLeavesTheGridEmptyAndAcceptDisabled)
 {
     int rowsWhilePrompting = -1;
     bool acceptEnabled = true;
@@ -263,7 +265,7 @@ TEST_F(PromptTest, PromptCancelledLeavesTheGridEmptyAndAcceptDisabled)
     EXPECT_FALSE(Captura->FBoAbrir);
 }
 
-TEST_F(PromptTest, TheUsersQueryFillsTheGridAndItsRowCanBeAccepted)
+TEST_P(PromptTest, TheUsersQueryFillsTheGridAndItsRowCanBeAccepted)
 {
     int rows = 0;
     bool acceptEnabled = false;
@@ -284,7 +286,9 @@ TEST_F(PromptTest, TheUsersQueryFillsTheGridAndItsRowCanBeAccepted)
     EXPECT_EQ(button_->Valores().ToQStringList(), (QStringList{QStringLiteral("P10"), QStringLiteral("Pensión")}));
 }
 
-TEST_F(LookupTest, GrabTheDialog)
+ZELVAR_ON_BOTH_BACKENDS(PromptTest);
+
+TEST_P(LookupTest, GrabTheDialog)
 {
     UseEmpleados();
     QImage picture;

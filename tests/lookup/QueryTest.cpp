@@ -32,14 +32,14 @@ struct FilterCase {
     QStringList expected;   // the key column of the rows found
 };
 
-class FilterTest : public LookupTest, public ::testing::WithParamInterface<FilterCase> {};
+class FilterTest : public LookupCaseTest<FilterCase> {};
 
 // Text is compared in capitals on both sides, accented letters included,
 // and every column the lookup shows takes a condition, also one that the
 // joined tables both have.
 TEST_P(FilterTest, PromptFindsTheRowsOfEveryShownColumn)
 {
-    const FilterCase& c = GetParam();
+    const FilterCase& c = TheCase();
     if (c.employees)
         UseEmpleados();
     else
@@ -63,7 +63,7 @@ TEST_P(FilterTest, PromptFindsTheRowsOfEveryShownColumn)
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, FilterTest,
-    ::testing::Values(
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(
         FilterCase{"OtherLetterCase", false, "NOM_RETI", "", "renuncia VOLUNTARIA", {QStringLiteral("R01")}},
         FilterCase{"RowInLowerCaseWithAccent", false, "NOM_RETI", "", "Abono de Cesantías", {QStringLiteral("AB7")}},
         FilterCase{"ContainsAccented", false, "NOM_RETI", "c", "CESANTÍAS", {QStringLiteral("AB7")}},
@@ -71,22 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"ContainsInTheJoinedLookup", true, "ape_empl", "c", "díaz", {QStringLiteral("125")}},
         FilterCase{"ColumnBothTablesHave", true, "cod_empl", "", "12", {QStringLiteral("12")}},
         FilterCase{"ColumnBothTablesHaveCompared", true, "cod_empl", ">", "7",
-                   {QStringLiteral("12"), QStringLiteral("125")}}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+                   {QStringLiteral("12"), QStringLiteral("125")}})),
+    zelvartest::BackendAndCaseName<FilterCase>);
 
 struct FailureCase {
     const char* name;
     bool serverStillAnswers;   // the earlier query reads again after the failure
 };
 
-class FailedQueryTest : public LookupTest, public ::testing::WithParamInterface<FailureCase> {};
+class FailedQueryTest : public LookupCaseTest<FailureCase> {};
 
 // The failure is told once; the dialog then shows the earlier rows and works
 // on them, or, when the server answers nothing, has no row to accept: the
 // search stays silent and Enter accepts nothing.
 TEST_P(FailedQueryTest, FailedQueryLeavesTheDialogUsable)
 {
-    const FailureCase& c = GetParam();
+    const FailureCase& c = TheCase();
     UseRetiros();
     const QString failure = QStringLiteral("Error en la consulta: la base de datos está bloqueada");
     bool active = true;
@@ -124,14 +124,14 @@ TEST_P(FailedQueryTest, FailedQueryLeavesTheDialogUsable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FailedQueryTest,
-                         ::testing::Values(FailureCase{"AnswersTheEarlierQuery", true},
-                                           FailureCase{"AnswersNothing", false}),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                         ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(FailureCase{"AnswersTheEarlierQuery", true},
+                                           FailureCase{"AnswersNothing", false})),
+                         zelvartest::BackendAndCaseName<FailureCase>);
 
 // A button with a Tag opens the prompt first; cancelled, it leaves the grid
 // without rows, where a letter typed after a number is undone as on a grid
 // with rows: silently.
-TEST_F(LookupTest, NumberSearchOnAnEmptyGridUndoesALetterSilently)
+TEST_P(LookupTest, NumberSearchOnAnEmptyGridUndoesALetterSilently)
 {
     UseEmpleadosSinWhere();
     button_->SetTag(1);

@@ -13,7 +13,7 @@
 namespace lookuptest {
 namespace {
 
-TEST_F(LookupTest, TextSearchFindsTheFirstRowBeginningWithTheTextInAnyCase)
+TEST_P(LookupTest, TextSearchFindsTheFirstRowBeginningWithTheTextInAnyCase)
 {
     UseRetiros();
     int expected = 0;
@@ -31,7 +31,7 @@ TEST_F(LookupTest, TextSearchFindsTheFirstRowBeginningWithTheTextInAnyCase)
     EXPECT_EQ(found, expected);
 }
 
-TEST_F(LookupTest, NumberSearchRestoresTheTextThatConverted)
+TEST_P(LookupTest, NumberSearchRestoresTheTextThatConverted)
 {
     UseEmpleadosSinWhere();
     int rowOf12 = 0;
@@ -65,7 +65,7 @@ TEST_F(LookupTest, NumberSearchRestoresTheTextThatConverted)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
-TEST_F(LookupTest, NumberSearchWithoutMatchKeepsTheRow)
+TEST_P(LookupTest, NumberSearchWithoutMatchKeepsTheRow)
 {
     UseEmpleadosSinWhere();
     int before = 0;
@@ -81,7 +81,7 @@ TEST_F(LookupTest, NumberSearchWithoutMatchKeepsTheRow)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(LookupTest, ValueSearchTakesTheWholeValueAndRestoresOnFailure)
+TEST_P(LookupTest, ValueSearchTakesTheWholeValueAndRestoresOnFailure)
 {
     UseEmpleadosSinWhere();
     int rowOf125 = 0;
@@ -117,7 +117,7 @@ TEST_F(LookupTest, ValueSearchTakesTheWholeValueAndRestoresOnFailure)
     EXPECT_EQ(afterEmpty, rowOf125);
 }
 
-TEST_F(LookupTest, PickingAnotherColumnEmptiesBothEditsAndKeepsTheRow)
+TEST_P(LookupTest, PickingAnotherColumnEmptiesBothEditsAndKeepsTheRow)
 {
     UseRetiros();
     gStBusqueda = QStringLiteral("recordado");
@@ -141,7 +141,7 @@ TEST_F(LookupTest, PickingAnotherColumnEmptiesBothEditsAndKeepsTheRow)
     EXPECT_EQ(gStBusqueda, QStringLiteral("recordado"));
 }
 
-TEST_F(LookupTest, EnterInTheSearchEditAcceptsTheFoundRow)
+TEST_P(LookupTest, EnterInTheSearchEditAcceptsTheFoundRow)
 {
     UseRetiros();
     const bool accepted = Run(TInteraction::Steps({TInteraction::TypeText(QStringLiteral("edtBusqueda"), QStringLiteral("ab7")),
