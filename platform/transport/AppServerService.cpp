@@ -85,7 +85,10 @@ void AppServerService::fail(const char* call, const Session& session, const std:
 }
 
 // The call's work runs on the session's thread; work that the engine can
-// stop (a long query) stops once the caller's deadline passes.
+// stop (a long query) stops once the caller's deadline passes. Work that
+// failed because its call was over answers as a call past its deadline, so
+// the caller sees the same outcome whether its own timer or this answer
+// comes first.
 template <class Reply, class Work>
 grpc::Status AppServerService::serve(grpc::ServerContext* context, const char* call, Reply* reply, Work&& work)
 {
@@ -94,6 +97,7 @@ grpc::Status AppServerService::serve(grpc::ServerContext* context, const char* c
         log_.refusal(QLatin1String(call), QString(), context->peer(), QStringLiteral("no valid session"));
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, zdb::ELoginRefused().Message().toStdString());
     }
+    bool callEnded = false;
     session->worker.run([&] {
         const zdb::CallInterruptionScope interruption([context] {
             return context->IsCancelled() || std::chrono::system_clock::now() >= context->deadline();
@@ -101,9 +105,16 @@ grpc::Status AppServerService::serve(grpc::ServerContext* context, const char* c
         try {
             work(*session->server);
         } catch (const std::exception& error) {
-            fail(call, *session, error, reply->mutable_failure());
+            callEnded = zdb::CallInterrupted();
+            if (callEnded)
+                log_.error(QLatin1String(call), session->user, session->peer,
+                           QStringLiteral("stopped: the caller's deadline passed or the caller went away"));
+            else
+                fail(call, *session, error, reply->mutable_failure());
         }
     });
+    if (callEnded)
+        return grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "the call's deadline passed");
     return grpc::Status::OK;
 }
 
