@@ -143,17 +143,6 @@ public:
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
 
-    // Points `slot` at `target`, moving this component's free notification
-    // from the old target to the new one so Notification can clear the slot.
-    template <class T>
-    void SetReference(T*& slot, T* target)
-    {
-        if (slot == target)
-            return;
-        MoveFreeNotification(slot, target);
-        slot = target;
-    }
-
 private:
     friend class TComponentLinks;
 
