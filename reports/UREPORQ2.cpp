@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/suite/ctl/XClientDataSet.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FormBuilder.h"
 
 static void InitReportFormResources()
 {
@@ -22,9 +23,9 @@ TRptReporteMaestro::~TRptReporteMaestro() = default;
 
 void TRptReporteMaestro::CreateReport()
 {
+    const TFormBuilder build(this);
     InitReportFormResources();
-    QCKReporte = new TDataSetReport(this);
-    QCKReporte->SetName(QStringLiteral("QCKReporte"));
+    QCKReporte = build.Component<TDataSetReport>(QStringLiteral("QCKReporte"));
     QCKReporte->LoadFromFile(QStringLiteral(":/reports/ReporteMaestro.xml"));
     QCKReporte->SetReportTitle(QStringLiteral(""));
     QRLblDescripcion = QCKReporte->FindObject(QStringLiteral("QRLblDescripcion"));
@@ -33,15 +34,14 @@ void TRptReporteMaestro::CreateReport()
 
 void TRptReporteMaestro::CreateDataSets()
 {
-    QryEmpresa = new XClientDataSet(this);
-    QryEmpresa->SetName(QStringLiteral("QryEmpresa"));
+    const TFormBuilder build(this);
+    QryEmpresa = build.Component<XClientDataSet>(QStringLiteral("QryEmpresa"));
     QryEmpresa->SetProviderName(QStringLiteral("DtsPEmpresa"));
     QryEmpresa->SetCommandText(
         QStringLiteral(" SELECT NOM_EMPR, NIT_EMPR, BMP_REPO  FROM GN_EMPRE  WHERE COD_EMPR = :CODEMPR "));
     QryEmpresa->Params().CreateParam(zdb::ParamType::Unknown, QStringLiteral("CODEMPR"));
 
-    QryTemp = new XClientDataSet(this);
-    QryTemp->SetName(QStringLiteral("QryTemp"));
+    QryTemp = build.Component<XClientDataSet>(QStringLiteral("QryTemp"));
     QryTemp->SetProviderName(QStringLiteral("DtsPTemporal"));
 
     // The page header reads the company; the dataset stays closed, so it prints empty.
@@ -51,15 +51,12 @@ void TRptReporteMaestro::CreateDataSets()
 
 void TRptReporteMaestro::CreateDialogs()
 {
-    PrinterSetupDialog1 = new TPrinterSetupDialog(this);
-    PrinterSetupDialog1->SetName(QStringLiteral("PrinterSetupDialog1"));
+    const TFormBuilder build(this);
+    PrinterSetupDialog1 = build.Component<TPrinterSetupDialog>(QStringLiteral("PrinterSetupDialog1"));
 
-    QRTextFilter1 = new TReportTextFilter(this);
-    QRTextFilter1->SetName(QStringLiteral("QRTextFilter1"));
-    QRHTMLFilter1 = new TReportHTMLFilter(this);
-    QRHTMLFilter1->SetName(QStringLiteral("QRHTMLFilter1"));
-    QRCSVFilter1 = new TReportCSVFilter(this);
-    QRCSVFilter1->SetName(QStringLiteral("QRCSVFilter1"));
+    QRTextFilter1 = build.Component<TReportTextFilter>(QStringLiteral("QRTextFilter1"));
+    QRHTMLFilter1 = build.Component<TReportHTMLFilter>(QStringLiteral("QRHTMLFilter1"));
+    QRCSVFilter1 = build.Component<TReportCSVFilter>(QStringLiteral("QRCSVFilter1"));
 }
 
 void TRptReporteMaestro::FormCreate(TComponent* /*Sender*/) {}
