@@ -4,6 +4,7 @@
 #include "data/DNmResce.h"
 
 #include "platform/rtl/Fixups.h"
+#include "platform/vcl/FormBuilder.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ struct FieldProps {
 template <class F>
 F* AddField(TComponent* owner, XClientDataSet* dataSet, const char* fieldName, const FieldProps& props = {})
 {
-    auto* field = new F(owner);
     const QString name = QString::fromLatin1(fieldName);
-    field->SetName(dataSet->Name() + name);
+    auto* field = TFormBuilder(owner).Component<F>(dataSet->Name() + name);
     field->SetFieldName(name);
     if (props.size > 0)
         field->SetSize(props.size);
@@ -75,8 +75,7 @@ void TDtmNmResce::CreateComponents()
 
 XClientDataSet* TDtmNmResce::AddDataSet(const char* name, const char* providerName)
 {
-    auto* dataSet = new XClientDataSet(this);
-    dataSet->SetName(QString::fromLatin1(name));
+    auto* dataSet = TFormBuilder(this).Component<XClientDataSet>(QString::fromLatin1(name));
     dataSet->SetProviderName(QString::fromLatin1(providerName));
     dataSet->SetCompany(0);
     dataSet->SetXAuditFields(true);

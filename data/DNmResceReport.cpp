@@ -13,6 +13,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/FormBuilder.h"
 
 // The templates are compiled into the module's static library; their
 // registration has to be pulled in explicitly, from the global namespace.
@@ -43,8 +44,7 @@ const QStringList kCompanyFields = {QStringLiteral("COD_EMPR"), QStringLiteral("
 TReportDBDataset* AddReportDataSet(TComponent* owner, const char* name, TDataSet* source, const QString& userName,
                                    const QStringList& fields)
 {
-    auto* dataSet = new TReportDBDataset(owner);
-    dataSet->SetName(QString::fromLatin1(name));
+    auto* dataSet = TFormBuilder(owner).Component<TReportDBDataset>(QString::fromLatin1(name));
     dataSet->SetDataSet(source);
     dataSet->SetUserName(userName);
     dataSet->SetFieldNames(fields);
@@ -61,8 +61,8 @@ void TDtmNmResce::CreateReportComponents()
     frxNmResce = AddReportDataSet(this, "frxNmResce", QryNmResce, QStringLiteral("QryNmResce"), kRequestFields);
     frxGnEmpre = AddReportDataSet(this, "frxGnEmpre", QryGnEmpre, QStringLiteral("QryGnEmpre"), kCompanyFields);
 
-    frxPDFExport1 = new TReportPdfExport(this);
-    frxPDFExport1->SetName(QStringLiteral("frxPDFExport1"));
+    const TFormBuilder build(this);
+    frxPDFExport1 = build.Component<TReportPdfExport>(QStringLiteral("frxPDFExport1"));
     TPdfExportSettings& pdf = frxPDFExport1->Settings;
     pdf.Author = QStringLiteral("FastReport");
     pdf.Subject = QStringLiteral("FastReport PDF export");
@@ -74,8 +74,7 @@ void TDtmNmResce::CreateReportComponents()
     pdf.AllowCopy = true;
     pdf.AllowAnnotate = true;
 
-    frxRNmResce = new TReport(this);
-    frxRNmResce->SetName(QStringLiteral("frxRNmResce"));
+    frxRNmResce = build.Component<TReport>(QStringLiteral("frxRNmResce"));
     frxRNmResce->Screen = &ApplicationReportScreen();
     frxRNmResce->LoadFromFile(kRequestTemplate);
     frxRNmResce->SetDataSet(frxGnEmpre->UserName(), frxGnEmpre->Dataset());
