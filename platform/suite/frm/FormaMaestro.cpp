@@ -25,23 +25,23 @@ TfrmFormaMaestro::~TfrmFormaMaestro() = default;
 
 void TfrmFormaMaestro::FormCreate(TComponent* /*sender*/)
 {
-    const int32_t tagAnterior = Application()->Tag();
+    const int32_t previousTag = Application()->Tag();
     try {
-        Conectar();
-        PrepararNotas();
-        TomarUsuario();
-        LlenarEmpresas();
-        SeleccionarEmpresaInicial();
-        AbrirDatosIniciales();
+        Connect();
+        PrepareNotes();
+        TakeUser();
+        FillCompanies();
+        SelectLoginCompany();
+        OpenBoundData();
         cmbEmpresaChange(this);
     } catch (...) {
-        DeshacerApertura();
-        Application()->SetTag(tagAnterior);
+        UndoOpening();
+        Application()->SetTag(previousTag);
         throw;
     }
 }
 
-void TfrmFormaMaestro::Conectar()
+void TfrmFormaMaestro::Connect()
 {
     if (DCOMCnction->ServerName().isEmpty())
         DCOMCnction->SetServerName(gStServerName);
@@ -58,16 +58,16 @@ void TfrmFormaMaestro::Conectar()
 
 // The notes buttons of the form keep their notes under the program's code
 // unless they name a form; the tool bar's button serves the bound dataset.
-void TfrmFormaMaestro::PrepararNotas()
+void TfrmFormaMaestro::PrepareNotes()
 {
     if (!NotasZelvar->DataSet())
-        NotasZelvar->SetDataSet(DatosEnlazados());
+        NotasZelvar->SetDataSet(BoundDataSet());
     for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* notas = dynamic_cast<TZNotas*>(Components(i)))
-            notas->SetPrograma(gStNombProg);
+        if (auto* notes = dynamic_cast<TZNotas*>(Components(i)))
+            notes->SetPrograma(gStNombProg);
 }
 
-void TfrmFormaMaestro::TomarUsuario()
+void TfrmFormaMaestro::TakeUser()
 {
     gStCodiUsua = gStParUsu;
     gStPassUsua = gStParPas;
@@ -75,76 +75,76 @@ void TfrmFormaMaestro::TomarUsuario()
     gStCodiEmpr = gStParEmp;
 }
 
-void TfrmFormaMaestro::LlenarEmpresas()
+void TfrmFormaMaestro::FillCompanies()
 {
     CdsEmpresas->Close();
     CdsEmpresas->Open();
-    TStringList nombres;
-    TStringList codigos;
+    TStringList names;
+    TStringList codes;
     for (CdsEmpresas->First(); !CdsEmpresas->Eof(); CdsEmpresas->Next()) {
-        codigos.Add(QString::number(CdsEmpresas->FieldByName(QStringLiteral("COD_EMPR"))->AsInteger()));
-        nombres.Add(CdsEmpresas->FieldByName(QStringLiteral("NOM_EMPR"))->AsString());
+        codes.Add(QString::number(CdsEmpresas->FieldByName(QStringLiteral("COD_EMPR"))->AsInteger()));
+        names.Add(CdsEmpresas->FieldByName(QStringLiteral("NOM_EMPR"))->AsString());
     }
     CdsEmpresas->Close();
-    cmbEmpresa->Codigos().Assign(codigos);
-    cmbEmpresa->Items().Assign(nombres);
+    cmbEmpresa->Codigos().Assign(codes);
+    cmbEmpresa->Items().Assign(names);
 }
 
-void TfrmFormaMaestro::SeleccionarEmpresaInicial()
+void TfrmFormaMaestro::SelectLoginCompany()
 {
-    bool esNumero = false;
-    const int codigo = gStParEmp.trimmed().toInt(&esNumero);
-    if (!esNumero || !cmbEmpresa->SeleccionarCodigo(QString::number(codigo)))
+    bool isNumber = false;
+    const int code = gStParEmp.trimmed().toInt(&isNumber);
+    if (!isNumber || !cmbEmpresa->SeleccionarCodigo(QString::number(code)))
         throw Exception(QStringLiteral("La empresa \"%1\" no está registrada en el servidor").arg(gStParEmp));
-    Application()->SetTag(codigo);
+    Application()->SetTag(code);
 }
 
-void TfrmFormaMaestro::AbrirDatosIniciales()
+void TfrmFormaMaestro::OpenBoundData()
 {
-    TDataSet* datos = DatosEnlazados();
-    if (!datos)
+    TDataSet* data = BoundDataSet();
+    if (!data)
         return;
-    if (DBQbe1->Dataset() != datos)
-        DBQbe1->SetDataset(datos);
-    AvisarErroresDeGrabacion(datos);
-    AvisarValoresIlegibles(datos);
+    if (DBQbe1->Dataset() != data)
+        DBQbe1->SetDataset(data);
+    NoticeRefusedPosts(data);
+    WarnUnreadableValues(data);
     DBQbe1->Inicializar(false);
     DBQbe1->Zquery(QString());
 }
 
 // A row the server refused stays in edit; the status panel says so next to
 // whatever the program's own error handler did with it.
-void TfrmFormaMaestro::AvisarErroresDeGrabacion(TDataSet* dataSet)
+void TfrmFormaMaestro::NoticeRefusedPosts(TDataSet* dataSet)
 {
-    TDataSet::TDataSetErrorEvent anterior = dataSet->OnPostError;
-    dataSet->OnPostError = [this, anterior](TDataSet* sender, EDatabaseError& error, TDataAction& action) {
+    TDataSet::TDataSetErrorEvent previous = dataSet->OnPostError;
+    dataSet->OnPostError = [this, previous](TDataSet* sender, EDatabaseError& error, TDataAction& action) {
         MostrarAviso(QStringLiteral("Registro no grabado: %1").arg(error.Message()));
-        if (anterior)
-            anterior(sender, error, action);
+        if (previous)
+            previous(sender, error, action);
     };
 }
 
-void TfrmFormaMaestro::AvisarValoresIlegibles(TDataSet* dataSet)
+void TfrmFormaMaestro::WarnUnreadableValues(TDataSet* dataSet)
 {
-    auto anterior = dataSet->OnFetchNotices;
-    dataSet->OnFetchNotices = [this, anterior](TDataSet* sender, const QStringList& avisos) {
-        QStringList nuevos;
-        for (const QString& aviso : avisos)
-            if (!avisosMostrados_.contains(aviso)) {
-                avisosMostrados_.insert(aviso);
-                nuevos.append(aviso);
+    auto previous = dataSet->OnFetchNotices;
+    dataSet->OnFetchNotices = [this, previous](TDataSet* sender, const QStringList& notices) {
+        QStringList fresh;
+        for (const QString& notice : notices)
+            if (!shownNotices_.contains(notice)) {
+                shownNotices_.insert(notice);
+                fresh.append(notice);
             }
-        if (!nuevos.isEmpty())
-            MessageDlg(nuevos.join(u'\n'), mtWarning, {mbOK}, 0);
-        if (anterior)
-            anterior(sender, avisos);
+        if (!fresh.isEmpty())
+            MessageDlg(fresh.join(u'\n'), mtWarning, {mbOK}, 0);
+        if (previous)
+            previous(sender, notices);
     };
 }
 
-void TfrmFormaMaestro::DeshacerApertura()
+void TfrmFormaMaestro::UndoOpening()
 {
-    if (TDataSet* datos = DatosEnlazados())
-        datos->Close();
+    if (TDataSet* data = BoundDataSet())
+        data->Close();
     CdsEmpresas->Close();
     cmbEmpresa->Items().Clear();
     cmbEmpresa->Codigos().Clear();
@@ -155,7 +155,7 @@ void TfrmFormaMaestro::DeshacerApertura()
     gStCodiEmpr.clear();
 }
 
-TDataSet* TfrmFormaMaestro::DatosEnlazados() const
+TDataSet* TfrmFormaMaestro::BoundDataSet() const
 {
     return dtsFrm->DataSet() ? dtsFrm->DataSet() : DBQbe1->Dataset();
 }
@@ -164,11 +164,11 @@ TDataSet* TfrmFormaMaestro::DatosEnlazados() const
 
 void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*sender*/)
 {
-    const QString codigo = cmbEmpresa->CodigoActual();
-    if (codigo.isEmpty())
+    const QString code = cmbEmpresa->CodigoActual();
+    if (code.isEmpty())
         throw Exception(QStringLiteral("No hay una empresa seleccionada"));
-    gStCodiEmpr = codigo;
-    Application()->SetTag(codigo.toInt());
+    gStCodiEmpr = code;
+    Application()->SetTag(code.toInt());
     if (DBQbe1->Dataset())
         DBQbe1->Requery();
 }
@@ -182,16 +182,16 @@ void TfrmFormaMaestro::dtsFrmDataChange(TComponent* /*sender*/, TField* field)
 
 QString TfrmFormaMaestro::PosicionRegistro() const
 {
-    const TDataSet* datos = dtsFrm->DataSet();
-    if (!datos || !datos->Active())
+    const TDataSet* data = dtsFrm->DataSet();
+    if (!data || !data->Active())
         return QString();
-    return QStringLiteral("Registro %1 de %2").arg(datos->RecNo()).arg(datos->RecordCount());
+    return QStringLiteral("Registro %1 de %2").arg(data->RecNo()).arg(data->RecordCount());
 }
 
-void TfrmFormaMaestro::MostrarAviso(const QString& aviso)
+void TfrmFormaMaestro::MostrarAviso(const QString& notice)
 {
-    LblAviso->SetCaption(aviso);
-    LblAviso->SetHint(aviso);
+    LblAviso->SetCaption(notice);
+    LblAviso->SetHint(notice);
 }
 
 QString TfrmFormaMaestro::Aviso() const
@@ -211,9 +211,9 @@ void TfrmFormaMaestro::CambiarTamano(int32_t width, int32_t height)
     SetBounds(Left(), Top(), width, height);
 }
 
-void TfrmFormaMaestro::BxAsignarRptPreview(const QList<TComponent*>& modulos)
+void TfrmFormaMaestro::BxAsignarRptPreview(const QList<TComponent*>& modules)
 {
     rptPreview_.clear();
-    for (TComponent* modulo : modulos)
-        rptPreview_.append(modulo);
+    for (TComponent* module : modules)
+        rptPreview_.append(module);
 }

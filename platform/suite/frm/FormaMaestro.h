@@ -98,7 +98,7 @@ public:
     // The record position as the status panel shows it; empty while closed.
     QString PosicionRegistro() const;
     // A notice in the status panel; empty text clears it.
-    void MostrarAviso(const QString& aviso);
+    void MostrarAviso(const QString& notice);
     QString Aviso() const;
 
 private:
@@ -110,19 +110,19 @@ private:
     TDBEdit* CreateAuditEdit(const TFormBuilder& build, const QString& name, const QString& field, TLabel*& label,
                              const QString& caption, int left, int width);
 
-    void Conectar();
-    void PrepararNotas();
-    void TomarUsuario();
-    void LlenarEmpresas();
-    void SeleccionarEmpresaInicial();
-    void AbrirDatosIniciales();
-    void AvisarErroresDeGrabacion(TDataSet* dataSet);
+    void Connect();
+    void PrepareNotes();
+    void TakeUser();
+    void FillCompanies();
+    void SelectLoginCompany();
+    void OpenBoundData();
+    void NoticeRefusedPosts(TDataSet* dataSet);
     // Shows, once each, what the server noted on the rows it sent (a stored
     // value it could not read and sent as empty).
-    void AvisarValoresIlegibles(TDataSet* dataSet);
-    void DeshacerApertura();
-    TDataSet* DatosEnlazados() const;
+    void WarnUnreadableValues(TDataSet* dataSet);
+    void UndoOpening();
+    TDataSet* BoundDataSet() const;
 
     TReferenceList<TComponent> rptPreview_{this};
-    QSet<QString> avisosMostrados_;
+    QSet<QString> shownNotices_;
 };
