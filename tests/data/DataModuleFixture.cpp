@@ -14,7 +14,7 @@ namespace datatest {
 namespace {
 
 const QString kPassword = QStringLiteral("clave-de-prueba");
-const QString kCountingProgId = QStringLiteral("ZNmResce.PruebaContador");
+const QString kCountingProgId = QStringLiteral("ZNmResce.DataModuleCounting");
 const QString kCountingGuid = QStringLiteral("{5B0F3D7E-2C41-4E8A-9A57-1D2E3F405162}");
 
 void RegisterCountingServer()

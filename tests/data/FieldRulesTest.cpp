@@ -10,7 +10,7 @@ namespace datatest {
 namespace {
 
 struct Names {
-    QString nombres, apellidos, interno, retiro;
+    QString givenNames, surnames, internalCode, reason;
 };
 
 Names NamesOf(const TDtmNmResce& dm)
@@ -22,10 +22,10 @@ Names NamesOf(const TDtmNmResce& dm)
 void ExpectNames(const TDtmNmResce& dm, const Names& expected)
 {
     const Names actual = NamesOf(dm);
-    EXPECT_EQ(actual.nombres, expected.nombres);
-    EXPECT_EQ(actual.apellidos, expected.apellidos);
-    EXPECT_EQ(actual.interno, expected.interno);
-    EXPECT_EQ(actual.retiro, expected.retiro);
+    EXPECT_EQ(actual.givenNames, expected.givenNames);
+    EXPECT_EQ(actual.surnames, expected.surnames);
+    EXPECT_EQ(actual.internalCode, expected.internalCode);
+    EXPECT_EQ(actual.reason, expected.reason);
     EXPECT_EQ(dm.QryNmResceDtfNroRadicado->AsString(), QString());
     EXPECT_EQ(dm.QryNmResceDtfIndCont->AsString(), QString());
 }

@@ -9,7 +9,7 @@
 namespace lookuptest {
 namespace {
 
-const QString kAceptar = QStringLiteral("BitBtnAceptar");
+const QString kAcceptButton = QStringLiteral("BitBtnAceptar");
 
 void SetLines(TStringList& list, const QStringList& lines)
 {
@@ -29,8 +29,8 @@ TModalScript OnRow(const QString& column, const QVariant& value, TModalScript th
 
 TEST_P(LookupTest, AcceptCollectsAndWritesTheChosenRow)
 {
-    UseRetiros();
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("AB3"), TInteraction::ClickButton(kAceptar))));
+    UseWithdrawalReasons();
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("AB3"), TInteraction::ClickButton(kAcceptButton))));
 
     EXPECT_EQ(button_->Valores().ToQStringList(),
               (QStringList{QStringLiteral("AB3"), QStringLiteral("Abandono del cargo")}));
@@ -43,8 +43,8 @@ TEST_P(LookupTest, AcceptCollectsAndWritesTheChosenRow)
 
 TEST_P(LookupTest, LinesAreNormalisedAndTargetFieldsFoundWhateverTheirCase)
 {
-    UseEmpleados();
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-12"), TInteraction::ClickButton(kAceptar))));
+    UseEmployees();
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-12"), TInteraction::ClickButton(kAcceptButton))));
 
     EXPECT_EQ(Captura->FVariables->ToQStringList(), (QStringList{QStringLiteral("NRO_CONT"), QStringLiteral("COD_EMPL")}));
     EXPECT_EQ(Captura->FDestino->ToQStringList(), (QStringList{QStringLiteral("NRO_CONT"), QStringLiteral("COD_EMPL")}));
@@ -56,9 +56,9 @@ TEST_P(LookupTest, LinesAreNormalisedAndTargetFieldsFoundWhateverTheirCase)
 struct StopCase {
     const char* name;
     QStringList variables;
-    QStringList destino;
+    QStringList targets;
     QString message;
-    QStringList valores;
+    QStringList values;
     QString codReti;   // written into COD_RETI; empty: nothing
     bool obsWritten;
 };
@@ -68,16 +68,16 @@ class StopMessageTest : public LookupCaseTest<StopCase> {};
 TEST_P(StopMessageTest, AcceptStopsWithItsMessageKeepingEarlierLines)
 {
     const StopCase& c = TheCase();
-    UseRetiros();
+    UseWithdrawalReasons();
     SetLines(button_->Variables(), c.variables);
-    SetLines(button_->Destino(), c.destino);
+    SetLines(button_->Destino(), c.targets);
     button_->Valores().Add(QStringLiteral("antes"));
 
     // "Aceptar" closes the dialog as accepted whatever the handler did.
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAcceptButton))));
 
     EXPECT_EQ(Messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
-    EXPECT_EQ(button_->Valores().ToQStringList(), c.valores.isEmpty() ? QStringList{QStringLiteral("antes")} : c.valores);
+    EXPECT_EQ(button_->Valores().ToQStringList(), c.values.isEmpty() ? QStringList{QStringLiteral("antes")} : c.values);
     EXPECT_EQ(codReti_->AsString(), c.codReti);
     EXPECT_EQ(obsErva_->IsNull(), !c.obsWritten);
 }
@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LookupTest, TargetInBrowseCollectsButWritesNothing)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     target_->Cancel();
     button_->SetLookUpField(QStringLiteral("NO_ESTA"));
     button_->SetLookUpValue(QStringLiteral("sin tocar"));
 
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("P10"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("P10"), TInteraction::ClickButton(kAcceptButton))));
 
     EXPECT_EQ(button_->Valores().ToQStringList(), (QStringList{QStringLiteral("P10"), QStringLiteral("Pensión")}));
     EXPECT_EQ(target_->State(), TDataSetState::Browse);
@@ -134,17 +134,17 @@ TEST_P(LookupTest, TargetInBrowseCollectsButWritesNothing)
 
 TEST_P(LookupTest, WithoutTargetDatasetEveryValueIsCollected)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->SetDataSet(nullptr);
     SetLines(button_->Destino(), {});
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAcceptButton))));
     EXPECT_EQ(button_->Valores().ToQStringList(),
               (QStringList{QStringLiteral("R01"), QStringLiteral("Renuncia voluntaria")}));
     EXPECT_TRUE(codReti_->IsNull());
 
     // Without the column check, a missing column fails when its value is read.
     SetLines(button_->Variables(), {QStringLiteral("COD_RETI"), QStringLiteral("XYZ")});
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("P10"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("P10"), TInteraction::ClickButton(kAcceptButton))));
     EXPECT_EQ(button_->Valores().ToQStringList(), QStringList{QStringLiteral("P10")});
     EXPECT_EQ(Interaction().Shown().last().Text, QStringLiteral("Field 'XYZ' not found"));
 }
@@ -161,11 +161,11 @@ class LookUpFieldTest : public LookupCaseTest<LookUpCase> {};
 TEST_P(LookUpFieldTest, LookUpValueAndItsMessagePerWrittenLine)
 {
     const LookUpCase& c = TheCase();
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->SetLookUpField(c.lookUpField);
     button_->SetLookUpValue(QStringLiteral("anterior"));
 
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("AB7"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("AB7"), TInteraction::ClickButton(kAcceptButton))));
 
     const QString text = QStringLiteral(" Error de parametrización de componente [ZPField1] campo LookUpField [")
         + c.lookUpField + QStringLiteral("] no encontrado en query de consulta ");
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
 {
-    UseEmpleados();
+    UseEmployees();
     codEmpl_->SetTag(7);
     QList<int> tagsSeen;
     QString contractSeen;
@@ -205,14 +205,14 @@ TEST_P(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
             throw Exception(QStringLiteral("Empleado retirado"));
     };
 
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-12"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-12"), TInteraction::ClickButton(kAcceptButton))));
     EXPECT_EQ(tagsSeen, QList<int>{1007});
     EXPECT_EQ(contractSeen, QStringLiteral("C-12")) << "the earlier line is written first";
     EXPECT_EQ(codEmpl_->Tag(), 7);
 
     // A refused write ends the accept at its line; the Tag is back all the same.
     Interaction().Reset();
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-125"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("nro_cont"), QStringLiteral("C-125"), TInteraction::ClickButton(kAcceptButton))));
     EXPECT_EQ(codEmpl_->Tag(), 7);
     EXPECT_EQ(codEmpl_->AsFloat(), 12.0);
     EXPECT_EQ(nroCont_->AsString(), QStringLiteral("C-125"));
@@ -222,10 +222,10 @@ TEST_P(LookupTest, TargetFieldSeesItsTagRaisedWhileWrittenAndGetsItBack)
 
 TEST_P(LookupTest, TagIsRestoredWhenTheTextDoesNotConvert)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     SetLines(button_->Destino(), {QStringLiteral("COD_RETI"), QStringLiteral("COD_EMPL")});
     codEmpl_->SetTag(7);
-    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAceptar))));
+    EXPECT_TRUE(Run(OnRow(QStringLiteral("COD_RETI"), QStringLiteral("R01"), TInteraction::ClickButton(kAcceptButton))));
     EXPECT_EQ(codEmpl_->Tag(), 7);
     EXPECT_TRUE(codEmpl_->IsNull());
     EXPECT_EQ(codReti_->AsString(), QStringLiteral("R01"));
@@ -234,7 +234,7 @@ TEST_P(LookupTest, TagIsRestoredWhenTheTextDoesNotConvert)
 
 TEST_P(LookupTest, DoubleClickAcceptsAlthoughTheDialogEndsCancelled)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     QString rowCode;
     const bool accepted = Run([&](TForm& form) {
         rowCode = Captura->CdsTmp->RowValue(2, Captura->CdsTmp->FieldByName(QStringLiteral("COD_RETI"))).toString();
@@ -252,7 +252,7 @@ TEST_P(LookupTest, DoubleClickAcceptsAlthoughTheDialogEndsCancelled)
 
 TEST_P(LookupTest, DoubleClickOnAnEmptyGridDoesNothing)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"),
                               QStringLiteral("WHERE COD_EMPR = 3")});
     bool stillOpen = false;
@@ -269,7 +269,7 @@ TEST_P(LookupTest, DoubleClickOnAnEmptyGridDoesNothing)
 
 TEST_P(LookupTest, DoubleClickWhoseAcceptFailsKeepsTheDialogOpenAndItsValues)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     // The description cannot go into a number field.
     SetLines(button_->Destino(), {QStringLiteral("COD_RETI"), QStringLiteral("COD_EMPL")});
     bool openAfterFailure = false;
@@ -279,7 +279,7 @@ TEST_P(LookupTest, DoubleClickWhoseAcceptFailsKeepsTheDialogOpenAndItsValues)
         openAfterFailure = form.Modal();
         flagAfterFailure = gBoDobleClick;
         SetLines(*Captura->FDestino, {QStringLiteral("COD_RETI"), QStringLiteral("OBS_ERVA")});
-        TInteraction::ClickButton(kAceptar)(form);
+        TInteraction::ClickButton(kAcceptButton)(form);
     }));
 
     EXPECT_TRUE(openAfterFailure);

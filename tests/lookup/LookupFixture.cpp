@@ -13,7 +13,7 @@ namespace {
 
 // The real server behind a counting wrapper, so a run can make the lookup
 // provider fail.
-const QString kCountingProgId = QStringLiteral("ZNmResce.PruebaCaptura");
+const QString kCountingProgId = QStringLiteral("ZNmResce.LookupCounting");
 const QString kCountingGuid = QStringLiteral("{0C7E5A21-94B3-4D6F-8E12-6A3B5C7D9E01}");
 
 const char* kFixture[] = {
@@ -109,7 +109,7 @@ void LookupFixture::Exec(const QString& sql, const QVariantList& values)
     database_->Exec(sql, values);
 }
 
-void LookupFixture::UseRetiros()
+void LookupFixture::UseWithdrawalReasons()
 {
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_RETI,NOM_RETI FROM NM_MRETI"),
                               QStringLiteral("WHERE COD_EMPR = 1")});
@@ -118,7 +118,7 @@ void LookupFixture::UseRetiros()
     SetLines(button_->Titulos(), {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCIÓN")});
 }
 
-void LookupFixture::UseEmpleados()
+void LookupFixture::UseEmployees()
 {
     SetLines(button_->SQL(),
              {QStringLiteral("select a.nro_cont, a.cod_empl, b.ape_empl, b.nom_empl, b.cod_inte"),
@@ -131,7 +131,7 @@ void LookupFixture::UseEmpleados()
                                   QStringLiteral("Código Interno")});
 }
 
-void LookupFixture::UseEmpleadosSinWhere()
+void LookupFixture::UseEmployeesWithoutWhere()
 {
     SetLines(button_->SQL(), {QStringLiteral("SELECT COD_EMPL, APE_EMPL, NOM_EMPL"),
                               QStringLiteral("FROM BI_EMPLE")});

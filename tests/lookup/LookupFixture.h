@@ -31,11 +31,11 @@ protected:
     void Exec(const QString& sql, const QVariantList& values = {});
 
     // The withdrawal codes of company 1, with the lines the module's button has.
-    void UseRetiros();
+    void UseWithdrawalReasons();
     // Contracts joined to their employees (columns in lower case).
-    void UseEmpleados();
+    void UseEmployees();
     // Employees only, no WHERE in the query.
-    void UseEmpleadosSinWhere();
+    void UseEmployeesWithoutWhere();
 
     // The lookup provider "DtsPTemporal" as the dialog's connection reaches it.
     zdbtest::CountingProvider& Lookups();

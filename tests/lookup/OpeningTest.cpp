@@ -61,7 +61,7 @@ class PreparationTest : public LookupCaseTest<PreparationCase> {};
 TEST_P(PreparationTest, EmptyResultConditionFollowsTheWhereTest)
 {
     const PreparationCase& c = TheCase();
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->SQL().Clear();
     for (const QString& line : c.sql)
         button_->SQL().Add(line);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LookupTest, WhereInsideALongerWordCountsAndTheServersRefusalReachesTheCaller)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->SQL().Clear();
     button_->SQL().Add(QStringLiteral("SELECT COD_RETI, NOM_RETI AS SOMEWHERE FROM NM_MRETI"));
     button_->Valores().Add(QStringLiteral("antes"));
@@ -116,7 +116,7 @@ TEST_P(LookupTest, WhereInsideALongerWordCountsAndTheServersRefusalReachesTheCal
 
 TEST_P(LookupTest, ShowFillsTheDialogForAButtonWithTagZero)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     const QString before = FormatSettings().ShortDateFormat;
     FormatSettings().ShortDateFormat = QStringLiteral("   ");
     bool checked = false;
@@ -165,7 +165,7 @@ class TitlesTest : public LookupCaseTest<TitlesCase> {};
 TEST_P(TitlesTest, HeadingsAndComboEntries)
 {
     const TitlesCase& c = TheCase();
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->Titulos().Clear();
     for (const QString& title : c.titles)
         button_->Titulos().Add(title);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(LookupTest, CancelLeavesTheValuesListAndALaterRunStartsEmpty)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     button_->Valores().Add(QStringLiteral("anterior"));
     EXPECT_FALSE(Run(TInteraction::ClickButton(QStringLiteral("BitBtn2"))));
     EXPECT_EQ(button_->Valores().ToQStringList(), QStringList{QStringLiteral("anterior")});
@@ -231,7 +231,7 @@ protected:
         if (!database_)
             return;
         Interaction().SetScripted(false);
-        UseRetiros();
+        UseWithdrawalReasons();
         button_->SetTag(3);
         TNotifyEvent dialogs = Captura->OnShow;
         Captura->OnShow = [this, dialogs](TComponent* sender) {
@@ -290,7 +290,7 @@ ZELVAR_ON_BOTH_BACKENDS(PromptTest);
 
 TEST_P(LookupTest, GrabTheDialog)
 {
-    UseEmpleados();
+    UseEmployees();
     QImage picture;
     Run([&](TForm& form) {
         picture = form.Widget()->grab().toImage();

@@ -41,9 +41,9 @@ TEST_P(FilterTest, PromptFindsTheRowsOfEveryShownColumn)
 {
     const FilterCase& c = TheCase();
     if (c.employees)
-        UseEmpleados();
+        UseEmployees();
     else
-        UseRetiros();
+        UseWithdrawalReasons();
     const QString key = c.employees ? QStringLiteral("cod_empl") : QStringLiteral("COD_RETI");
     QStringList found;
     Interaction().QueueModal(TInteraction::Steps({
@@ -87,7 +87,7 @@ class FailedQueryTest : public LookupCaseTest<FailureCase> {};
 TEST_P(FailedQueryTest, FailedQueryLeavesTheDialogUsable)
 {
     const FailureCase& c = TheCase();
-    UseRetiros();
+    UseWithdrawalReasons();
     const QString failure = QStringLiteral("Error en la consulta: la base de datos está bloqueada");
     bool active = true;
     int rows = -1;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Server, FailedQueryTest,
 // with rows: silently.
 TEST_P(LookupTest, NumberSearchOnAnEmptyGridUndoesALetterSilently)
 {
-    UseEmpleadosSinWhere();
+    UseEmployeesWithoutWhere();
     button_->SetTag(1);
     int rows = -1;
     QString text;

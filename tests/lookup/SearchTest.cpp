@@ -15,7 +15,7 @@ namespace {
 
 TEST_P(LookupTest, TextSearchFindsTheFirstRowBeginningWithTheTextInAnyCase)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     int expected = 0;
     int found = 0;
     Run([&](TForm& form) {
@@ -33,7 +33,7 @@ TEST_P(LookupTest, TextSearchFindsTheFirstRowBeginningWithTheTextInAnyCase)
 
 TEST_P(LookupTest, NumberSearchRestoresTheTextThatConverted)
 {
-    UseEmpleadosSinWhere();
+    UseEmployeesWithoutWhere();
     int rowOf12 = 0;
     int afterTyping = 0;
     int afterLetter = 0;
@@ -67,7 +67,7 @@ TEST_P(LookupTest, NumberSearchRestoresTheTextThatConverted)
 
 TEST_P(LookupTest, NumberSearchWithoutMatchKeepsTheRow)
 {
-    UseEmpleadosSinWhere();
+    UseEmployeesWithoutWhere();
     int before = 0;
     int after = 0;
     Run([&](TForm& form) {
@@ -83,7 +83,7 @@ TEST_P(LookupTest, NumberSearchWithoutMatchKeepsTheRow)
 
 TEST_P(LookupTest, ValueSearchTakesTheWholeValueAndRestoresOnFailure)
 {
-    UseEmpleadosSinWhere();
+    UseEmployeesWithoutWhere();
     int rowOf125 = 0;
     int afterValue = 0;
     QString searchAfterBad;
@@ -119,7 +119,7 @@ TEST_P(LookupTest, ValueSearchTakesTheWholeValueAndRestoresOnFailure)
 
 TEST_P(LookupTest, PickingAnotherColumnEmptiesBothEditsAndKeepsTheRow)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     gStBusqueda = QStringLiteral("recordado");
     int before = 0;
     int after = 0;
@@ -143,7 +143,7 @@ TEST_P(LookupTest, PickingAnotherColumnEmptiesBothEditsAndKeepsTheRow)
 
 TEST_P(LookupTest, EnterInTheSearchEditAcceptsTheFoundRow)
 {
-    UseRetiros();
+    UseWithdrawalReasons();
     const bool accepted = Run(TInteraction::Steps({TInteraction::TypeText(QStringLiteral("edtBusqueda"), QStringLiteral("ab7")),
                                                    TInteraction::PressKey(Qt::Key_Return)}));
     EXPECT_TRUE(accepted);

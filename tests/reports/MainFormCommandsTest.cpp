@@ -10,7 +10,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SpeedButton.h"
 #include "reports/RNmResce.h"
-#include "tests/forms/FormaFixture.h"
+#include "tests/forms/MainFormFixture.h"
 #include "tests/support/QbePromptScript.h"
 
 #include "platform/db/DataSource.h"
@@ -24,12 +24,12 @@
 namespace formtest {
 namespace {
 
-class MainFormCommands : public FormaTest {
+class MainFormCommands : public MainFormTest {
 protected:
     void SetUp() override
     {
-        FormaTest::SetUp();
-        CrearForma();
+        MainFormTest::SetUp();
+        MakeForm();
         Application()->CreateForm(RptNmResce);
         DtmNmResce->frxRNmResce->OnPreview = [this](TReportPreview& preview) {
             previewPages.append(preview.PageCount());
@@ -41,7 +41,7 @@ protected:
     {
         delete RptNmResce;
         RptNmResce = nullptr;
-        FormaTest::TearDown();
+        MainFormTest::TearDown();
     }
 
     QList<int> previewPages;
@@ -63,7 +63,7 @@ TEST_F(MainFormCommands, EveryPrintCommandShowsTheRequestReport)
     EXPECT_GE(previewPages.front(), 1);
     EXPECT_TRUE(DtmNmResce->QryNmResce->CommandText().endsWith(QStringLiteral("ORDER BY COD_EMPL")));
     EXPECT_EQ(opens, 1); // only the first print adds the order and re-opens
-    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
 struct PrintFilterCase {
@@ -88,7 +88,7 @@ TEST_P(PrintAfterAFilter, PrintsTheRowsTheFilterFound)
 
     FrmNmResce->spbReporte->Click();
 
-    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
     EXPECT_EQ(previewPages.size(), 1);
     EXPECT_TRUE(DtmNmResce->QryNmResce->Active());
     EXPECT_TRUE(DtmNmResce->QryNmResce->CommandText().endsWith(QStringLiteral(" ORDER BY COD_EMPL")));
@@ -113,8 +113,8 @@ TEST_F(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
 
     FrmNmResce->spbReporte->Click();
 
-    ASSERT_EQ(Mensajes().size(), 1);
-    EXPECT_TRUE(Mensajes().first().contains(QStringLiteral("1201ORDER"))) << Mensajes().first().toStdString();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().first().contains(QStringLiteral("1201ORDER"))) << Messages().first().toStdString();
     EXPECT_TRUE(previewPages.isEmpty());
     EXPECT_TRUE(DtmNmResce->QryNmResce->Active());
     EXPECT_EQ(DtmNmResce->QryNmResce->CommandText(), commandText);
@@ -179,7 +179,7 @@ TEST_F(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
     // The first print re-opens the requests in the employee order, the second does not.
     for (int print = 1; print <= 2; ++print) {
         SCOPED_TRACE(print);
-        IrA(3);
+        GoTo(3);
         dataChanges = 0;
         int sequenceInPreview = -1;
         DtmNmResce->frxRNmResce->OnPreview = [&](TReportPreview& preview) {
@@ -199,7 +199,7 @@ TEST_F(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
 TEST_F(PrintFromTheMainForm, AFailingRunReleasesTheControlsAndKeepsTheRecord)
 {
     FrmNmResce->spbPreview->Click(); // the employee order is in place
-    IrA(2);
+    GoTo(2);
     inRun = [] { throw Exception(QStringLiteral("falla del informe")); };
     EXPECT_THROW(DtmNmResce->Imprimir(), Exception);
     EXPECT_FALSE(DtmNmResce->QryNmResce->ControlsDisabled());

@@ -150,22 +150,22 @@ TEST(Menu, ItemsClickAndFreeInAnyOrder)
 {
     auto* form = new TForm();
     auto* menu = new TMainMenu(form);
-    auto* archivo = new TMenuItem(form);
-    archivo->SetCaption("&Archivo");
-    auto* imprimir = new TMenuItem(form);
-    imprimir->SetName("Imprimir1");
-    imprimir->SetCaption("&Imprimir");
-    menu->Items()->Add(archivo);
-    archivo->Add(imprimir);
+    auto* fileMenu = new TMenuItem(form);
+    fileMenu->SetCaption("&Archivo");
+    auto* printItem = new TMenuItem(form);
+    printItem->SetName("Imprimir1");
+    printItem->SetCaption("&Imprimir");
+    menu->Items()->Add(fileMenu);
+    fileMenu->Add(printItem);
     int clicks = 0;
-    imprimir->OnClick = [&](TComponent*) { ++clicks; };
-    imprimir->Action()->trigger();
-    imprimir->Click();
+    printItem->OnClick = [&](TComponent*) { ++clicks; };
+    printItem->Action()->trigger();
+    printItem->Click();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(form->Menu(), menu);
-    EXPECT_EQ(archivo->Count(), 1);
-    delete archivo;
-    EXPECT_EQ(imprimir->Parent(), nullptr);
+    EXPECT_EQ(fileMenu->Count(), 1);
+    delete fileMenu;
+    EXPECT_EQ(printItem->Parent(), nullptr);
     delete form;
 }
 

@@ -11,34 +11,34 @@ void FormaMaestroFixture::SetUpTestSuite()
 
 void FormaMaestroFixture::SetUp()
 {
-    base_ = std::make_unique<BaseDePrueba>();
-    ParametrosDelHost(base_->Clave(), QStringLiteral("2"));
+    database_ = std::make_unique<MasterFormDatabase>();
+    HostParameters(database_->Password(), QStringLiteral("2"));
     Application()->SetTag(-1);
 }
 
 void FormaMaestroFixture::TearDown()
 {
-    forma_.reset();
+    form_.reset();
     for (QString* global : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp,
                             &gStCodiUsua, &gStCodiEmpr, &gStPassUsua, &gStTipoUsuario})
         global->clear();
     Application()->SetTag(0);
 }
 
-void FormaMaestroFixture::ParametrosDelHost(const QString& clave, const QString& empresa)
+void FormaMaestroFixture::HostParameters(const QString& password, const QString& company)
 {
     gStProtocolo = QStringLiteral("SQLITE");
     gStAliasCnx = QStringLiteral("ZELVAR");
-    gStParSrv = base_->Ruta();
-    gStParUsu = base_->Usuario();
-    gStParPas = clave;
-    gStParEmp = empresa;
+    gStParSrv = database_->Path();
+    gStParUsu = database_->Usuario();
+    gStParPas = password;
+    gStParEmp = company;
 }
 
-TFrmPrueba* FormaMaestroFixture::CrearForma()
+TFrmSample* FormaMaestroFixture::MakeForm()
 {
-    TFrmPrueba* forma = nullptr;
-    Application()->CreateForm(forma);
-    forma_.reset(forma);
-    return forma;
+    TFrmSample* form = nullptr;
+    Application()->CreateForm(form);
+    form_.reset(form);
+    return form;
 }

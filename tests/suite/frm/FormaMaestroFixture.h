@@ -4,8 +4,8 @@
 // parameters in the package's globals and the form made as the module makes
 // it (owned by the application object, creation event after construction).
 
-#include "tests/suite/frm/BaseDePrueba.h"
-#include "tests/suite/frm/FrmPrueba.h"
+#include "tests/suite/frm/MasterFormDatabase.h"
+#include "tests/suite/frm/FrmSample.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,11 +16,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The host's login: the fixture's database, user and `clave`, company `empresa`.
-    void ParametrosDelHost(const QString& clave, const QString& empresa);
+    // The host's login: the fixture's database, user and `password`, company `company`.
+    void HostParameters(const QString& password, const QString& company);
     // Creates the form through the application object; it is freed after the test.
-    TFrmPrueba* CrearForma();
+    TFrmSample* MakeForm();
 
-    std::unique_ptr<BaseDePrueba> base_;
-    std::unique_ptr<TFrmPrueba> forma_;
+    std::unique_ptr<MasterFormDatabase> database_;
+    std::unique_ptr<TFrmSample> form_;
 };

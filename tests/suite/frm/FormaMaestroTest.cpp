@@ -20,10 +20,10 @@ namespace {
 
 // The handler runs without the data-change entries, which depend on how
 // often the dataset notifies.
-QStringList Handlers(const QStringList& bitacora)
+QStringList Handlers(const QStringList& log)
 {
     QStringList handlers;
-    for (const QString& entry : bitacora)
+    for (const QString& entry : log)
         if (entry != QLatin1String("dtsFrmDataChange"))
             handlers.append(entry);
     return handlers;
@@ -40,88 +40,88 @@ class FormaMaestroTest : public FormaMaestroFixture {};
 
 TEST_F(FormaMaestroTest, CreationOpensTheFixtureForTheLoginCompanyThroughTheOverrides)
 {
-    TFrmPrueba* forma = CrearForma();
+    TFrmSample* form = MakeForm();
 
     // The derived handlers run in place of the master's and call it: the
     // company change comes once, from inside the master's creation.
-    EXPECT_EQ(Handlers(forma->Bitacora),
+    EXPECT_EQ(Handlers(form->Log),
               (QStringList{"FormCreate", "cmbEmpresaChange", "Tag 2", "FormCreate fin"}));
-    EXPECT_TRUE(forma->Bitacora.contains(QStringLiteral("dtsFrmDataChange")));
+    EXPECT_TRUE(form->Log.contains(QStringLiteral("dtsFrmDataChange")));
 
-    EXPECT_TRUE(forma->DCOMCnction->Connected());
-    ASSERT_TRUE(forma->QryNmResce->Active());
-    EXPECT_EQ(forma->QryNmResce->RecordCount(), 3);
-    EXPECT_EQ(forma->DBQbe1->BaseQuery(), QStringLiteral(" SELECT * FROM NM_RESCE "));
-    EXPECT_EQ(forma->QryNmResce->CommandText(), QStringLiteral(" SELECT * FROM NM_RESCE "));
+    EXPECT_TRUE(form->DCOMCnction->Connected());
+    ASSERT_TRUE(form->QryNmResce->Active());
+    EXPECT_EQ(form->QryNmResce->RecordCount(), 3);
+    EXPECT_EQ(form->DBQbe1->BaseQuery(), QStringLiteral(" SELECT * FROM NM_RESCE "));
+    EXPECT_EQ(form->QryNmResce->CommandText(), QStringLiteral(" SELECT * FROM NM_RESCE "));
 
     // The edit the derived form put into the record view and the audit edit
     // show the current record.
-    EXPECT_EQ(forma->DBEdit1->Text(), Campo(forma->QryNmResce, "COD_EMPL"));
-    EXPECT_FALSE(forma->DBEdit1->Text().isEmpty());
-    EXPECT_EQ(forma->DBEUsuario->Text(), Campo(forma->QryNmResce, "ACT_USUA"));
-    EXPECT_FALSE(forma->DBEUsuario->Text().isEmpty());
-    EXPECT_EQ(forma->PosicionRegistro(), QStringLiteral("Registro 1 de 3"));
-    EXPECT_EQ(forma->PnlRegistro->Caption(), QStringLiteral("Registro 1 de 3"));
+    EXPECT_EQ(form->DBEdit1->Text(), Campo(form->QryNmResce, "COD_EMPL"));
+    EXPECT_FALSE(form->DBEdit1->Text().isEmpty());
+    EXPECT_EQ(form->DBEUsuario->Text(), Campo(form->QryNmResce, "ACT_USUA"));
+    EXPECT_FALSE(form->DBEUsuario->Text().isEmpty());
+    EXPECT_EQ(form->PosicionRegistro(), QStringLiteral("Registro 1 de 3"));
+    EXPECT_EQ(form->PnlRegistro->Caption(), QStringLiteral("Registro 1 de 3"));
 
     // Companies by code, whatever order the table holds them in.
-    EXPECT_EQ(forma->cmbEmpresa->Items().ToQStringList(),
+    EXPECT_EQ(form->cmbEmpresa->Items().ToQStringList(),
               (QStringList{"Industrias Andinas S.A.", "Comercializadora del Valle Ltda."}));
-    EXPECT_EQ(forma->cmbEmpresa->Codigos().ToQStringList(), (QStringList{"1", "2"}));
-    EXPECT_EQ(forma->cmbEmpresa->ItemIndex(), 1);
+    EXPECT_EQ(form->cmbEmpresa->Codigos().ToQStringList(), (QStringList{"1", "2"}));
+    EXPECT_EQ(form->cmbEmpresa->ItemIndex(), 1);
     EXPECT_EQ(Application()->Tag(), 2);
 
     EXPECT_EQ(gStCodiEmpr, QStringLiteral("2"));
-    EXPECT_EQ(gStCodiUsua, base_->Usuario());
-    EXPECT_EQ(gStPassUsua, base_->Clave());
+    EXPECT_EQ(gStCodiUsua, database_->Usuario());
+    EXPECT_EQ(gStPassUsua, database_->Password());
     EXPECT_TRUE(gStTipoUsuario.isEmpty());
 }
 
 TEST_F(FormaMaestroTest, RefusedOrUnreachableLoginFailsClearlyAndOpensNothing)
 {
     struct Caso {
-        const char* nombre;
-        QString clave;
-        QString servidor;
-        QString empresa;
-        QString mensaje;
+        const char* name;
+        QString password;
+        QString server;
+        QString company;
+        QString message;
     };
-    const QString ausente = QDir(QFileInfo(base_->Ruta()).absolutePath()).filePath(QStringLiteral("no-existe.sqlite"));
-    const QList<Caso> casos = {
-        {"wrong password", base_->Clave() + QStringLiteral("x"), base_->Ruta(), QStringLiteral("2"),
+    const QString absent = QDir(QFileInfo(database_->Path()).absolutePath()).filePath(QStringLiteral("no-existe.sqlite"));
+    const QList<Caso> cases = {
+        {"wrong password", database_->Password() + QStringLiteral("x"), database_->Path(), QStringLiteral("2"),
          QStringLiteral("No fue posible conectar con el servidor de aplicaciones \"ZNmResce.ZNmResceDmr\": "
                         "Usuario o contraseña no válidos")},
-        {"unreachable database", base_->Clave(), ausente, QStringLiteral("2"),
+        {"unreachable database", database_->Password(), absent, QStringLiteral("2"),
          QStringLiteral("No fue posible conectar con el servidor de aplicaciones \"ZNmResce.ZNmResceDmr\"")},
-        {"unknown company", base_->Clave(), base_->Ruta(), QStringLiteral("7"),
+        {"unknown company", database_->Password(), database_->Path(), QStringLiteral("7"),
          QStringLiteral("La empresa \"7\" no está registrada en el servidor")},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        ParametrosDelHost(caso.clave, caso.empresa);
-        gStParSrv = caso.servidor;
+    for (const Caso& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HostParameters(testCase.password, testCase.company);
+        gStParSrv = testCase.server;
         Application()->SetTag(5);
 
         // As the module makes it: the creator gets the error and no form.
-        const int componentes = Application()->ComponentCount();
-        TFrmPrueba* creada = nullptr;
-        EXPECT_THROW(Application()->CreateForm(creada), Exception);
-        EXPECT_EQ(creada, nullptr);
-        EXPECT_EQ(Application()->ComponentCount(), componentes);
+        const int components = Application()->ComponentCount();
+        TFrmSample* created = nullptr;
+        EXPECT_THROW(Application()->CreateForm(created), Exception);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_EQ(Application()->ComponentCount(), components);
 
         // The same creation on a form kept for a look at what it left.
-        auto forma = std::make_unique<TFrmPrueba>();
-        QString mensaje;
+        auto form = std::make_unique<TFrmSample>();
+        QString message;
         try {
-            forma->AfterConstruction();
+            form->AfterConstruction();
         } catch (const Exception& error) {
-            mensaje = error.Message();
+            message = error.Message();
         }
-        EXPECT_TRUE(mensaje.startsWith(caso.mensaje)) << mensaje.toStdString();
-        EXPECT_FALSE(mensaje.contains(base_->Clave()));
-        EXPECT_FALSE(forma->Bitacora.contains(QStringLiteral("FormCreate fin")));
-        EXPECT_FALSE(forma->DCOMCnction->Connected());
-        EXPECT_FALSE(forma->QryNmResce->Active());
-        EXPECT_EQ(forma->cmbEmpresa->Items().Count(), 0);
+        EXPECT_TRUE(message.startsWith(testCase.message)) << message.toStdString();
+        EXPECT_FALSE(message.contains(database_->Password()));
+        EXPECT_FALSE(form->Log.contains(QStringLiteral("FormCreate fin")));
+        EXPECT_FALSE(form->DCOMCnction->Connected());
+        EXPECT_FALSE(form->QryNmResce->Active());
+        EXPECT_EQ(form->cmbEmpresa->Items().Count(), 0);
         EXPECT_TRUE(gStCodiUsua.isEmpty());
         EXPECT_TRUE(gStPassUsua.isEmpty());
         EXPECT_TRUE(gStCodiEmpr.isEmpty());
@@ -131,95 +131,95 @@ TEST_F(FormaMaestroTest, RefusedOrUnreachableLoginFailsClearlyAndOpensNothing)
 
 TEST_F(FormaMaestroTest, CompanyChangeMakesTheChoiceCurrentAndReopensWithTheUsersCondition)
 {
-    TFrmPrueba* forma = CrearForma();
-    base_->InsertarSolicitud(1, 3, QStringLiteral("R01"), 1030, QStringLiteral("PEDRO"));
-    forma->Bitacora.clear();
+    TFrmSample* form = MakeForm();
+    database_->InsertRequest(1, 3, QStringLiteral("R01"), 1030, QStringLiteral("PEDRO"));
+    form->Log.clear();
 
-    forma->cmbEmpresa->PickItem(0);
+    form->cmbEmpresa->PickItem(0);
 
-    EXPECT_EQ(Handlers(forma->Bitacora), (QStringList{"cmbEmpresaChange", "Tag 1"}));
+    EXPECT_EQ(Handlers(form->Log), (QStringList{"cmbEmpresaChange", "Tag 1"}));
     EXPECT_EQ(Application()->Tag(), 1);
     EXPECT_EQ(gStCodiEmpr, QStringLiteral("1"));
-    EXPECT_EQ(forma->QryNmResce->RecordCount(), 4);   // re-read from the server
-    EXPECT_EQ(forma->PosicionRegistro(), QStringLiteral("Registro 1 de 4"));
+    EXPECT_EQ(form->QryNmResce->RecordCount(), 4);   // re-read from the server
+    EXPECT_EQ(form->PosicionRegistro(), QStringLiteral("Registro 1 de 4"));
 
     // A condition the user chose survives the change of company.
-    const QString condicion = QStringLiteral(" WHERE COD_EMPR = 2");
-    forma->DBQbe1->Zquery(condicion);
-    ASSERT_EQ(forma->QryNmResce->RecordCount(), 1);
-    base_->InsertarSolicitud(2, 2, QStringLiteral("R02"), 2020, QStringLiteral("SOFIA"));
+    const QString condition = QStringLiteral(" WHERE COD_EMPR = 2");
+    form->DBQbe1->Zquery(condition);
+    ASSERT_EQ(form->QryNmResce->RecordCount(), 1);
+    database_->InsertRequest(2, 2, QStringLiteral("R02"), 2020, QStringLiteral("SOFIA"));
 
-    forma->cmbEmpresa->PickItem(1);
+    form->cmbEmpresa->PickItem(1);
 
     EXPECT_EQ(Application()->Tag(), 2);
     EXPECT_EQ(gStCodiEmpr, QStringLiteral("2"));
-    EXPECT_EQ(forma->QryNmResce->CommandText(), QStringLiteral(" SELECT * FROM NM_RESCE ") + condicion);
-    EXPECT_EQ(forma->QryNmResce->RecordCount(), 2);
+    EXPECT_EQ(form->QryNmResce->CommandText(), QStringLiteral(" SELECT * FROM NM_RESCE ") + condition);
+    EXPECT_EQ(form->QryNmResce->RecordCount(), 2);
 }
 
 TEST_F(FormaMaestroTest, DataChangeFollowsTheRecordPositionAndAuditColumns)
 {
-    TFrmPrueba* forma = CrearForma();
-    TDataSet* datos = forma->QryNmResce;
-    forma->Bitacora.clear();
+    TFrmSample* form = MakeForm();
+    TDataSet* data = form->QryNmResce;
+    form->Log.clear();
 
-    datos->Next();
-    EXPECT_EQ(forma->PnlRegistro->Caption(), QStringLiteral("Registro 2 de 3"));
-    EXPECT_EQ(forma->DBEUsuario->Text(), Campo(datos, "ACT_USUA"));
-    EXPECT_EQ(forma->DBEEstado->Text(), QStringLiteral("A"));
-    EXPECT_TRUE(forma->Bitacora.contains(QStringLiteral("dtsFrmDataChange")));
+    data->Next();
+    EXPECT_EQ(form->PnlRegistro->Caption(), QStringLiteral("Registro 2 de 3"));
+    EXPECT_EQ(form->DBEUsuario->Text(), Campo(data, "ACT_USUA"));
+    EXPECT_EQ(form->DBEEstado->Text(), QStringLiteral("A"));
+    EXPECT_TRUE(form->Log.contains(QStringLiteral("dtsFrmDataChange")));
 
-    datos->Last();
-    EXPECT_EQ(forma->PnlRegistro->Caption(), QStringLiteral("Registro 3 de 3"));
-    EXPECT_EQ(forma->DBEUsuario->Text(), Campo(datos, "ACT_USUA"));
+    data->Last();
+    EXPECT_EQ(form->PnlRegistro->Caption(), QStringLiteral("Registro 3 de 3"));
+    EXPECT_EQ(form->DBEUsuario->Text(), Campo(data, "ACT_USUA"));
 }
 
 TEST_F(FormaMaestroTest, RowRefusedByTheServerIsNoticedUntilTheNextMove)
 {
-    TFrmPrueba* forma = CrearForma();
-    TDataSet* datos = forma->QryNmResce;
-    const QString empleado = Campo(datos, "COD_EMPL");
+    TFrmSample* form = MakeForm();
+    TDataSet* data = form->QryNmResce;
+    const QString employee = Campo(data, "COD_EMPL");
 
     // The key of the first request again: the server refuses the row.
-    datos->Append();
-    datos->FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(1);
-    datos->FieldByName(QStringLiteral("RMT_COCE"))->SetAsInteger(1);
-    datos->FieldByName(QStringLiteral("COD_RETI"))->SetAsString(QStringLiteral("R01"));
-    datos->FieldByName(QStringLiteral("COD_EMPL"))->SetAsString(empleado);
-    EXPECT_THROW(datos->Post(), EDatabaseError);
+    data->Append();
+    data->FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(1);
+    data->FieldByName(QStringLiteral("RMT_COCE"))->SetAsInteger(1);
+    data->FieldByName(QStringLiteral("COD_RETI"))->SetAsString(QStringLiteral("R01"));
+    data->FieldByName(QStringLiteral("COD_EMPL"))->SetAsString(employee);
+    EXPECT_THROW(data->Post(), EDatabaseError);
 
-    EXPECT_TRUE(forma->Aviso().startsWith(QStringLiteral("Registro no grabado: "))) << forma->Aviso().toStdString();
-    EXPECT_EQ(datos->State(), TDataSetState::Insert);
+    EXPECT_TRUE(form->Aviso().startsWith(QStringLiteral("Registro no grabado: "))) << form->Aviso().toStdString();
+    EXPECT_EQ(data->State(), TDataSetState::Insert);
 
-    datos->Cancel();
-    datos->First();
-    EXPECT_TRUE(forma->Aviso().isEmpty());
+    data->Cancel();
+    data->First();
+    EXPECT_TRUE(form->Aviso().isEmpty());
 }
 
 TEST_F(FormaMaestroTest, HostResizesWidthThenHeightAndPreviewKeepsLiveDataModules)
 {
-    TFrmPrueba* forma = CrearForma();
+    TFrmSample* form = MakeForm();
 
-    forma->CambiarTamano(640, 480);
-    EXPECT_EQ(forma->Width(), 640);
-    EXPECT_EQ(forma->Height(), 480);
-    forma->CambiarAltura(400);
-    EXPECT_EQ(forma->Width(), 640);
-    EXPECT_EQ(forma->Height(), 400);
+    form->CambiarTamano(640, 480);
+    EXPECT_EQ(form->Width(), 640);
+    EXPECT_EQ(form->Height(), 480);
+    form->CambiarAltura(400);
+    EXPECT_EQ(form->Width(), 640);
+    EXPECT_EQ(form->Height(), 400);
 
-    auto* modulo = new TComponent(Application());
-    modulo->SetName(QStringLiteral("DtmPrueba"));
-    forma->BxAsignarRptPreview({modulo, modulo});
-    EXPECT_EQ(forma->RptPreview(), (QList<TComponent*>{modulo}));
-    delete modulo;
-    EXPECT_TRUE(forma->RptPreview().isEmpty());
+    auto* unit = new TComponent(Application());
+    unit->SetName(QStringLiteral("DtmPrueba"));
+    form->BxAsignarRptPreview({unit, unit});
+    EXPECT_EQ(form->RptPreview(), (QList<TComponent*>{unit}));
+    delete unit;
+    EXPECT_TRUE(form->RptPreview().isEmpty());
 }
 
 TEST_F(FormaMaestroTest, ToolBarButtonsCarryTheirPictures)
 {
-    TFrmPrueba* forma = CrearForma();
-    for (TSpeedButton* button : std::initializer_list<TSpeedButton*>{forma->DBQbe1, forma->NotasZelvar,
-                                                                     forma->spbReporte, forma->spbPreview}) {
+    TFrmSample* form = MakeForm();
+    for (TSpeedButton* button : std::initializer_list<TSpeedButton*>{form->DBQbe1, form->NotasZelvar,
+                                                                     form->spbReporte, form->spbPreview}) {
         SCOPED_TRACE(button->Name().toStdString());
         EXPECT_EQ(button->Glyph().pixmap(16, 16).size(), QSize(16, 16));
     }

@@ -13,9 +13,9 @@ class TDBEdit;
 class TLabel;
 class XClientDataSet;
 
-class TFrmPrueba : public TfrmFormaMaestro {
+class TFrmSample : public TfrmFormaMaestro {
 public:
-    explicit TFrmPrueba(TComponent* owner = nullptr);
+    explicit TFrmSample(TComponent* owner = nullptr);
 
     XClientDataSet* QryNmResce = nullptr;
     TLabel* Label1 = nullptr;
@@ -28,5 +28,5 @@ public:
     // "FormCreate", "cmbEmpresaChange" and "dtsFrmDataChange" on entry; the
     // creation also logs "FormCreate fin" after the master's returned, and
     // the company change "Tag n" with the company the master made current.
-    QStringList Bitacora;
+    QStringList Log;
 };

@@ -1,4 +1,4 @@
-#include "tests/forms/FormaFixture.h"
+#include "tests/forms/MainFormFixture.h"
 
 #include "data/DNmResce.h"
 #include "lookup/DLLUFORM.h"
@@ -13,7 +13,7 @@ namespace formtest {
 
 namespace {
 
-const char* kDatos[] = {
+const char* kFixture[] = {
     "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR, NIT_EMPR) VALUES (12, 'Manufacturas del Pacífico S.A.', 890300123)",
     "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR, NIT_EMPR) VALUES (3, 'Servicios Andinos Ltda.', 800100200)",
     "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR, NIT_EMPR) VALUES (0, 'Consolidado del grupo', 0)",
@@ -49,7 +49,7 @@ const char* kDatos[] = {
     " VALUES ('MARTA', 'A', 3, 301, 1, 'R09', 'S')",
 };
 
-void LimpiarGlobales()
+void ClearGlobals()
 {
     for (QString* global : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp, &gStCodiUsua,
                             &gStCodiEmpr, &gStPassUsua, &gStTipoUsuario, &gStNombProg, &gStCampoLlave})
@@ -59,32 +59,32 @@ void LimpiarGlobales()
 
 } // namespace
 
-void FormaTest::SetUpTestSuite()
+void MainFormTest::SetUpTestSuite()
 {
-    RegistrarServidorDePrueba();
+    RegisterRecordingServer();
 }
 
-void FormaTest::SetUp()
+void MainFormTest::SetUp()
 {
     zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("znmresce.sqlite"));
     if (!database_)
         return;
-    ruta_ = database_->location();
-    database_->ExecAll(kDatos);
-    clave_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    database_->SetPassword(kUsuario, clave_);
-    database_->SetPassword(kUsuarioSinClave, QString());
+    path_ = database_->location();
+    database_->ExecAll(kFixture);
+    password_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    database_->SetPassword(kUser, password_);
+    database_->SetPassword(kUserWithoutPassword, QString());
 
-    Servidor().Reiniciar();
-    LimpiarGlobales();
+    Recording().Reset();
+    ClearGlobals();
     Application()->SetTag(-1);
-    Ingresar(kUsuario, clave_);
+    LogIn(kUser, password_);
     gStBusqueda.clear();
     Application()->CreateForm(DtmNmResce);
     Application()->CreateForm(Captura);
 }
 
-void FormaTest::TearDown()
+void MainFormTest::TearDown()
 {
     delete Captura;
     Captura = nullptr;
@@ -94,58 +94,58 @@ void FormaTest::TearDown()
     FrmNmResce = nullptr;
     delete DtmNmResce;
     DtmNmResce = nullptr;
-    LimpiarGlobales();
-    Servidor().Reiniciar();
+    ClearGlobals();
+    Recording().Reset();
     Application()->SetTag(0);
 }
 
-void FormaTest::Ingresar(const QString& usuario, const QString& clave, const QString& empresa)
+void MainFormTest::LogIn(const QString& userCode, const QString& password, const QString& company)
 {
     gStProtocolo = QStringLiteral("SQLITE");
     gStAliasCnx = QStringLiteral("ZELVAR");
-    gStParSrv = ruta_;
-    gStParUsu = usuario;
-    gStParPas = clave;
-    gStParEmp = empresa;
+    gStParSrv = path_;
+    gStParUsu = userCode;
+    gStParPas = password;
+    gStParEmp = company;
 }
 
-TFrmNmResce* FormaTest::CrearForma()
+TFrmNmResce* MainFormTest::MakeForm()
 {
     Application()->CreateForm(FrmNmResce);
     return FrmNmResce;
 }
 
-void FormaTest::ElegirEmpresa(int codigo)
+void MainFormTest::ChooseCompany(int code)
 {
-    TZxCmbCodigo* empresas = FrmNmResce->cmbEmpresa;
-    if (!empresas->SeleccionarCodigo(QString::number(codigo)))
-        throw Exception(QStringLiteral("no company %1 in the chooser").arg(codigo));
-    empresas->OnChange(empresas);
+    TZxCmbCodigo* companies = FrmNmResce->cmbEmpresa;
+    if (!companies->SeleccionarCodigo(QString::number(code)))
+        throw Exception(QStringLiteral("no company %1 in the chooser").arg(code));
+    companies->OnChange(companies);
 }
 
-void FormaTest::IrA(int secuencia)
+void MainFormTest::GoTo(int sequence)
 {
-    ASSERT_TRUE(DtmNmResce->QryNmResce->Locate(QStringLiteral("COD_EMPR;RMT_COCE"), QVariantList{12, secuencia}))
-        << "request 12/" << secuencia;
+    ASSERT_TRUE(DtmNmResce->QryNmResce->Locate(QStringLiteral("COD_EMPR;RMT_COCE"), QVariantList{12, sequence}))
+        << "request 12/" << sequence;
 }
 
-void FormaTest::Ejecutar(const QString& sql, const QVariantList& valores)
+void MainFormTest::Exec(const QString& sql, const QVariantList& values)
 {
-    database_->Exec(sql, valores);
+    database_->Exec(sql, values);
 }
 
-QVariantList FormaTest::Fila(const QString& sql, const QVariantList& valores)
+QVariantList MainFormTest::Row(const QString& sql, const QVariantList& values)
 {
-    return database_->FirstRow(sql, valores);
+    return database_->FirstRow(sql, values);
 }
 
-QStringList FormaTest::Mensajes() const
+QStringList MainFormTest::Messages() const
 {
-    QStringList textos;
+    QStringList texts;
     for (const TShownDialog& shown : Interaction().Shown())
         if (shown.Kind == TShownKind::Message)
-            textos.append(shown.Text);
-    return textos;
+            texts.append(shown.Text);
+    return texts;
 }
 
 } // namespace formtest

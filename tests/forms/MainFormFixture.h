@@ -9,7 +9,7 @@
 // creates them, the main form when a test asks for it.
 
 #include "forms/UNmResce.h"
-#include "tests/forms/ServidorDePrueba.h"
+#include "tests/forms/RecordingServer.h"
 
 #include "platform/vcl/Interaction.h"
 #include "tests/support/DatabaseFixture.h"
@@ -21,36 +21,36 @@
 
 namespace formtest {
 
-inline const QString kUsuario = QStringLiteral("PRUEBA");
-inline const QString kUsuarioSinClave = QStringLiteral("VACIO");
-inline const QString kProgramas = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
+inline const QString kUser = QStringLiteral("PRUEBA");
+inline const QString kUserWithoutPassword = QStringLiteral("VACIO");
+inline const QString kProgramCodes = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
 
-class FormaTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
     // The host's login; the company as the host passes it.
-    void Ingresar(const QString& usuario, const QString& clave, const QString& empresa = QStringLiteral("12"));
-    const QString& Clave() const { return clave_; }
+    void LogIn(const QString& userCode, const QString& password, const QString& company = QStringLiteral("12"));
+    const QString& Password() const { return password_; }
 
     // Application()->CreateForm(FrmNmResce), as the module's start-up does.
-    TFrmNmResce* CrearForma();
-    TFrmNmResce* forma() const { return FrmNmResce; }
+    TFrmNmResce* MakeForm();
+    TFrmNmResce* form() const { return FrmNmResce; }
 
     // Chooses a company on the master form as the user does.
-    void ElegirEmpresa(int codigo);
+    void ChooseCompany(int code);
     // Moves QryNmResce to the request of company 12 with that sequence.
-    void IrA(int secuencia);
+    void GoTo(int sequence);
 
-    void Ejecutar(const QString& sql, const QVariantList& valores = {});
-    QVariantList Fila(const QString& sql, const QVariantList& valores = {});
-    QStringList Mensajes() const;
+    void Exec(const QString& sql, const QVariantList& values = {});
+    QVariantList Row(const QString& sql, const QVariantList& values = {});
+    QStringList Messages() const;
 
     std::unique_ptr<zelvartest::TestDatabase> database_;
-    QString ruta_;  // the database's location
-    QString clave_;
+    QString path_;  // the database's location
+    QString password_;
     TScriptedInteraction seam_;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/suite/frm/FrmPrueba.h"
+#include "tests/suite/frm/FrmSample.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/suite/ctl/XClientDataSet.h"
@@ -12,7 +12,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "server/Registration.h"
 
-TFrmPrueba::TFrmPrueba(TComponent* owner) : TfrmFormaMaestro(owner)
+TFrmSample::TFrmSample(TComponent* owner) : TfrmFormaMaestro(owner)
 {
     SetCaption(QStringLiteral("Reserva de Cesantías (prueba)"));
     DCOMCnction->SetServerGUID(QString::fromLatin1(znmresce::kServerClassGuid));
@@ -26,15 +26,15 @@ TFrmPrueba::TFrmPrueba(TComponent* owner) : TfrmFormaMaestro(owner)
     QryNmResce->SetCommandText(QStringLiteral(" SELECT * FROM NM_RESCE "));
 
     const struct {
-        const char* campo;
-        const char* titulo;
-        int ancho;
-    } columnas[] = {{"NRO_CONT", "Contrato", 90},      {"COD_EMPL", "Identificación", 100},
+        const char* fieldName;
+        const char* title;
+        int width;
+    } columns[] = {{"NRO_CONT", "Contrato", 90},      {"COD_EMPL", "Identificación", 100},
                     {"FEC_RESE", "Fecha Reserva", 150}, {"VAL_RESE", "Valor", 100},
                     {"COD_RETI", "Código Retiro", 105},  {"EST_SOLI", "Estado", 60},
                     {"ACT_USUA", "Usuario", 80}};
-    for (const auto& columna : columnas)
-        DBGFrm->AddColumn(QString::fromLatin1(columna.campo), QString::fromUtf8(columna.titulo), columna.ancho);
+    for (const auto& column : columns)
+        DBGFrm->AddColumn(QString::fromLatin1(column.fieldName), QString::fromUtf8(column.title), column.width);
 
     Label1 = new TLabel(this);
     Label1->SetName(QStringLiteral("Label1"));
@@ -51,27 +51,27 @@ TFrmPrueba::TFrmPrueba(TComponent* owner) : TfrmFormaMaestro(owner)
     DBEdit1->SetDataField(QStringLiteral("COD_EMPL"));
 }
 
-void TFrmPrueba::FormCreate(TComponent* sender)
+void TFrmSample::FormCreate(TComponent* sender)
 {
-    Bitacora.append(QStringLiteral("FormCreate"));
+    Log.append(QStringLiteral("FormCreate"));
     dtsFrm->SetDataSet(QryNmResce);
     DBQbe1->SetDataset(QryNmResce);
     gStNombProg = QStringLiteral("ZNmResce");
     gByParametro = 3;
     gStCampoLlave = QStringLiteral("COD_EMPR");
     TfrmFormaMaestro::FormCreate(sender);
-    Bitacora.append(QStringLiteral("FormCreate fin"));
+    Log.append(QStringLiteral("FormCreate fin"));
 }
 
-void TFrmPrueba::cmbEmpresaChange(TComponent* sender)
+void TFrmSample::cmbEmpresaChange(TComponent* sender)
 {
-    Bitacora.append(QStringLiteral("cmbEmpresaChange"));
+    Log.append(QStringLiteral("cmbEmpresaChange"));
     TfrmFormaMaestro::cmbEmpresaChange(sender);
-    Bitacora.append(QStringLiteral("Tag %1").arg(Application()->Tag()));
+    Log.append(QStringLiteral("Tag %1").arg(Application()->Tag()));
 }
 
-void TFrmPrueba::dtsFrmDataChange(TComponent* sender, TField* field)
+void TFrmSample::dtsFrmDataChange(TComponent* sender, TField* field)
 {
-    Bitacora.append(QStringLiteral("dtsFrmDataChange"));
+    Log.append(QStringLiteral("dtsFrmDataChange"));
     TfrmFormaMaestro::dtsFrmDataChange(sender, field);
 }
