@@ -5,8 +5,10 @@
 #include "server/ColumnTypes.h"
 #include "server/DateText.h"
 #include "server/PostgresPlaceholders.h"
+#include "server/UnreadableValues.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
 #include <memory>
@@ -196,7 +198,9 @@ QStringList PostgresReadStatement::readCatalog()
     const char* values[] = {tableArray.constData(), numberArray.constData()};
     const Result marks(PQexecParams(
         connection_,
-        "SELECT a.attrelid, a.attnum, a.attnotnull, c.relname FROM pg_catalog.pg_attribute a"
+        "SELECT a.attrelid, a.attnum, a.attnotnull, c.relname,"
+        " EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary"
+        " AND a.attnum = ANY(i.indkey)) FROM pg_catalog.pg_attribute a"
         " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
         " WHERE (a.attrelid, a.attnum) IN (SELECT * FROM unnest($1::oid[], $2::int2[]))",
         2, nullptr, values, nullptr, nullptr, 0));
@@ -211,13 +215,16 @@ QStringList PostgresReadStatement::readCatalog()
             columns_[i].required = *PQgetvalue(marks.get(), row, 2) == 't';
             tableNames[i] = QString::fromUtf8(PQgetvalue(marks.get(), row, 3));
             codecs_[i].hidden = IsHiddenColumn(tableNames[i], columns_.at(i).name);
+            if (*PQgetvalue(marks.get(), row, 4) == 't' && !keyColumns_.contains(i))
+                keyColumns_.append(i);
         }
     }
     return tableNames;
 }
 
-QVariantList PostgresReadStatement::readRow(const PGresult* result, int row) const
+QVariantList PostgresReadStatement::readRow(const PGresult* result, int row, QList<int>& unreadable) const
 {
+    unreadable.clear();
     QVariantList values;
     values.reserve(columns_.size());
     for (int i = 0; i < columns_.size(); ++i) {
@@ -236,8 +243,8 @@ QVariantList PostgresReadStatement::readRow(const PGresult* result, int row) con
         case zdb::FieldType::DateTime: {
             const QDateTime moment = readTimestamp(text, length);
             if (!moment.isValid())
-                throw EDatabaseError(QStringLiteral("Fecha no válida en la columna %1").arg(columns_.at(i).name));
-            values.append(moment);
+                unreadable.append(i);
+            values.append(moment.isValid() ? QVariant(moment) : QVariant());
             break;
         }
         case zdb::FieldType::Blob: {
@@ -342,8 +349,18 @@ zdb::RowSet PostgresReadStatement::answer(const PGresult* rows) const
     zdb::RowSet result;
     result.columns = columns_;
     result.rows.reserve(PQntuples(rows));
-    for (int row = 0; row < PQntuples(rows); ++row)
-        AppendWithinRowLimit(result, readRow(rows, row));
+    QList<int> keyColumns = keyColumns_;
+    std::sort(keyColumns.begin(), keyColumns.end());
+    QList<int> unreadable;
+    qsizetype unreadableCount = 0;
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        AppendWithinRowLimit(result, readRow(rows, row, unreadable));
+        for (int column : unreadable)
+            if (++unreadableCount <= kNamedUnreadable)
+                result.notices.append(UnreadableValueNotice(result, result.rows.size() - 1, column, keyColumns));
+    }
+    if (unreadableCount > kNamedUnreadable)
+        result.notices.append(MoreUnreadableNotice(unreadableCount - kNamedUnreadable));
     SizeUndeclaredText(result);
     return result;
 }

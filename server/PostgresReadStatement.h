@@ -47,7 +47,9 @@ private:
     };
     void describe();
     QStringList readCatalog();  // table names by column, empty when none
-    QVariantList readRow(const PGresult* result, int row) const;
+    // A stored value that is no value of its field (a date beyond what a
+    // date-time holds) reads as NULL; its column goes into `unreadable`.
+    QVariantList readRow(const PGresult* result, int row, QList<int>& unreadable) const;
     struct Bound;
     zdb::RowSet answer(const PGresult* rows) const;
     zdb::RowSet runGuarded(const Bound& bound);
@@ -61,6 +63,7 @@ private:
     QList<zdb::ColumnDef> columns_;
     QList<ColumnCodec> codecs_;
     QList<QPair<unsigned, int>> origins_;  // table oid and column number, 0 when none
+    QList<int> keyColumns_;                // the answer's columns of its table's primary key
 };
 
 } // namespace znmresce

@@ -18,9 +18,6 @@ namespace {
 const QString kOnlyOneRead =
     QStringLiteral("Consulta no permitida: solo se admite una única consulta de lectura (SELECT).");
 
-// Unreadable values named one by one in an answer; the rest are counted.
-constexpr qsizetype kNamedUnreadable = 20;
-
 [[noreturn]] void throwQueryError(sqlite3* handle)
 {
     throw EEngineError(QStringLiteral("Error en la consulta"),
@@ -254,8 +251,7 @@ zdb::RowSet SqliteReadStatement::run(const zdb::ProviderRequest& request)
                 result.notices.append(UnreadableValueNotice(result, result.rows.size() - 1, column, keyColumns));
     }
     if (unreadableCount > kNamedUnreadable)
-        result.notices.append(QStringLiteral("Hay %1 valores guardados más que no se pueden leer; se muestran vacíos.")
-                                  .arg(unreadableCount - kNamedUnreadable));
+        result.notices.append(MoreUnreadableNotice(unreadableCount - kNamedUnreadable));
     if (rc == SQLITE_AUTH)
         throw EDatabaseError(kOnlyOneRead);
     if (rc == SQLITE_INTERRUPT)

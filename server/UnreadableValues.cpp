@@ -28,4 +28,9 @@ QString UnreadableValueNotice(const zdb::RowSet& rows, qsizetype row, qsizetype 
         .arg(RowDescription(rows, row, keyColumns), rows.columns.at(column).name);
 }
 
+QString MoreUnreadableNotice(qsizetype beyondNamed)
+{
+    return QStringLiteral("Hay %1 valores guardados más que no se pueden leer; se muestran vacíos.").arg(beyondNamed);
+}
+
 } // namespace znmresce

@@ -11,7 +11,12 @@
 
 namespace znmresce {
 
+// Unreadable values named one by one in an answer; the rest are counted.
+constexpr qsizetype kNamedUnreadable = 20;
+
 // `keyColumns` are the positions of the row's key columns in the answer (may be empty).
 QString UnreadableValueNotice(const zdb::RowSet& rows, qsizetype row, qsizetype column, const QList<int>& keyColumns);
+// The notice for the unreadable values beyond the named ones.
+QString MoreUnreadableNotice(qsizetype beyondNamed);
 
 } // namespace znmresce

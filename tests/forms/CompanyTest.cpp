@@ -21,7 +21,7 @@ QVariant RequestedCompany()
     return DtmNmResce->QryGnEmpre->Params().ParamByName(QStringLiteral("COD_EMPR")).Value();
 }
 
-TEST_F(MainFormTest, CallCarriesTheProgramCodesAndTheCredentialsText)
+TEST_P(MainFormTest, CallCarriesTheProgramCodesAndTheCredentialsText)
 {
     MakeForm();
     ChooseCompany(3);
@@ -44,7 +44,7 @@ TEST_F(MainFormTest, CallCarriesTheProgramCodesAndTheCredentialsText)
     EXPECT_EQ(gStTipoUsuario, QStringLiteral("A"));
 }
 
-TEST_F(MainFormTest, EmptyPasswordLeavesTwoBlanksInARowInTheCredentialsText)
+TEST_P(MainFormTest, EmptyPasswordLeavesTwoBlanksInARowInTheCredentialsText)
 {
     LogIn(kUserWithoutPassword, QString());
     MakeForm();
@@ -63,11 +63,11 @@ struct Answer {
     std::optional<QString> paths[3];
 };
 
-class AnswerTest : public MainFormTest, public ::testing::WithParamInterface<Answer> {};
+class AnswerTest : public MainFormCaseTest<Answer> {};
 
 TEST_P(AnswerTest, AnswerIsReadAsCommaTextAndHandedToTheThreeLabels)
 {
-    const Answer& r = GetParam();
+    const Answer& r = TheCase();
     TFrmNmResce* f = MakeForm();
     if (r.text)
         Recording().answer = QVariant(QVariantList{*r.text});
@@ -90,7 +90,7 @@ TEST_P(AnswerTest, AnswerIsReadAsCommaTextAndHandedToTheThreeLabels)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTest,
-    ::testing::Values(
+    ::testing::Combine(zelvartest::BothBackends(), ::testing::Values(
         Answer{"ServerAnswer", std::nullopt,
                   {QStringLiteral("C:\\Zelvar\\nm\\ZNmContr.odzl"), QStringLiteral("C:\\Zelvar\\nm\\ZNmMreti.odzl"),
                    QStringLiteral("C:\\Archivos de Zelvar\\bi\\ZBiEmple.odzl")}},
@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The text passes through the single-byte code page.
         Answer{"SingleByte", QStringLiteral("C:\\Nómina\\a.odzl,C:\\\u03A9\\b.odzl,C:\\\u20AC\\c.odzl"),
                   {QStringLiteral("C:\\Nómina\\a.odzl"), QStringLiteral("C:\\?\\b.odzl"),
-                   QStringLiteral("C:\\\u20AC\\c.odzl")}}),
-    [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+                   QStringLiteral("C:\\\u20AC\\c.odzl")}})),
+    zelvartest::BackendAndCaseName<Answer>);
 
-TEST_F(MainFormTest, AnswerThatCannotBeReadEndsTheChangeBeforeTheCompanyRecord)
+TEST_P(MainFormTest, AnswerThatCannotBeReadEndsTheChangeBeforeTheCompanyRecord)
 {
     const QVariant badOnes[] = {QVariant(QStringLiteral("no es un arreglo")), QVariant(QVariantList{}),
                               QVariant(QVariantList{QVariant()}), QVariant(QVariantList{QVariantList{}})};
@@ -123,7 +123,7 @@ TEST_F(MainFormTest, AnswerThatCannotBeReadEndsTheChangeBeforeTheCompanyRecord)
     }
 }
 
-TEST_F(MainFormTest, UserCodeTheServerLeavesIsTheOneCodiUsuaReturns)
+TEST_P(MainFormTest, UserCodeTheServerLeavesIsTheOneCodiUsuaReturns)
 {
     // The server answers the code as stored.
     LogIn(QStringLiteral("prueba"), Password());
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, UserCodeTheServerLeavesIsTheOneCodiUsuaReturns)
     DtmNmResce->QryNmResce->Cancel();
 }
 
-TEST_F(MainFormTest, CompanyRecordIsReopenedForTheApplicationsCompanyAlsoZero)
+TEST_P(MainFormTest, CompanyRecordIsReopenedForTheApplicationsCompanyAlsoZero)
 {
     LogIn(kUser, Password(), QStringLiteral("0"));
     MakeForm();
@@ -157,7 +157,7 @@ TEST_F(MainFormTest, CompanyRecordIsReopenedForTheApplicationsCompanyAlsoZero)
     EXPECT_EQ(DtmNmResce->QryGnEmpreNOM_EMPR->AsString(), QStringLiteral("Manufacturas del Pacífico S.A."));
 }
 
-TEST_F(MainFormTest, FailingServerCallLeavesTheCompanyRecordAsTheMasterFormLeftIt)
+TEST_P(MainFormTest, FailingServerCallLeavesTheCompanyRecordAsTheMasterFormLeftIt)
 {
     TFrmNmResce* f = MakeForm();
     const QString pathBefore = f->ZInfoAyuda1->PathOf(f->Label1);
@@ -179,7 +179,7 @@ TEST_F(MainFormTest, FailingServerCallLeavesTheCompanyRecordAsTheMasterFormLeftI
     EXPECT_EQ(f->ZInfoAyuda1->PathOf(f->Label1), pathBefore);
 }
 
-TEST_F(MainFormTest, FailingServerCallDuringCreationReachesTheCreator)
+TEST_P(MainFormTest, FailingServerCallDuringCreationReachesTheCreator)
 {
     Recording().failure = QStringLiteral("El servidor no responde");
 

@@ -33,7 +33,9 @@
 namespace formtest {
 namespace {
 
-TEST_F(MainFormTest, SettingsAreMadeBeforeTheMasterFormConnectsAndBothRecordsOpenAfterIt)
+ZELVAR_ON_BOTH_BACKENDS(MainFormTest);
+
+TEST_P(MainFormTest, SettingsAreMadeBeforeTheMasterFormConnectsAndBothRecordsOpenAfterIt)
 {
     TFrmNmResce* f = MakeForm();
     ASSERT_NE(f, nullptr);
@@ -61,7 +63,7 @@ TEST_F(MainFormTest, SettingsAreMadeBeforeTheMasterFormConnectsAndBothRecordsOpe
     EXPECT_EQ(Recording().PathCalls().size(), 1);
 }
 
-TEST_F(MainFormTest, AFailingMasterCreationEndsTheHandlerBeforeTheRecordsAreOpened)
+TEST_P(MainFormTest, AFailingMasterCreationEndsTheHandlerBeforeTheRecordsAreOpened)
 {
     LogIn(kUser, QStringLiteral("no-es-la-clave"));
 
@@ -74,7 +76,7 @@ TEST_F(MainFormTest, AFailingMasterCreationEndsTheHandlerBeforeTheRecordsAreOpen
     EXPECT_TRUE(Recording().PathCalls().isEmpty());
 }
 
-TEST_F(MainFormTest, WindowHasItsCaptionSizePositionAndIcon)
+TEST_P(MainFormTest, WindowHasItsCaptionSizePositionAndIcon)
 {
     TFrmNmResce* f = MakeForm();
 
@@ -88,7 +90,7 @@ TEST_F(MainFormTest, WindowHasItsCaptionSizePositionAndIcon)
     EXPECT_FALSE(f->Widget()->windowIcon().isNull());
 }
 
-TEST_F(MainFormTest, MasterFormComponentsTakeTheProgramsSettings)
+TEST_P(MainFormTest, MasterFormComponentsTakeTheProgramsSettings)
 {
     TFrmNmResce* f = MakeForm();
 
@@ -194,18 +196,19 @@ const ComponentRow kComponents[] = {
     {"DBECasCont", IsA<TDBEdit>(), "GrBEmpleado", "CAS_CONT", false, kNoColour, nullptr},
 };
 
-class ResourceTest : public MainFormTest {
+// About the form's resource, not its data: on an SQLite file only.
+class ResourceTest : public zelvartest::OnSqlite<MainFormFixture> {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
+        OnSqlite::SetUp();
         // The component tree alone: no creation event, no server.
         form_ = std::make_unique<TFrmNmResce>(nullptr);
     }
     void TearDown() override
     {
         form_.reset();
-        MainFormTest::TearDown();
+        OnSqlite::TearDown();
     }
 
     std::unique_ptr<TFrmNmResce> form_;
@@ -361,7 +364,7 @@ TEST_F(ResourceTest, ArrangementFollowsTheScreensReadingOrder)
     EXPECT_LE(f.DBMObserva->Top() + f.DBMObserva->Height(), f.GrBReserva->Height());
 }
 
-TEST_F(MainFormTest, AStoredDateTheServerCannotReadOpensEmptyIsNamedOnceAndStaysStored)
+TEST_P(MainFormTest, AStoredDateTheServerCannotReadOpensEmptyIsNamedOnceAndStaysStored)
 {
     const QString where = QStringLiteral(" WHERE COD_EMPR = 12 AND RMT_COCE = 3");
     Exec(QStringLiteral("UPDATE NM_RESCE SET FEC_EXPI = '10000-01-01 00:00:00.000'") + where);
@@ -383,7 +386,10 @@ TEST_F(MainFormTest, AStoredDateTheServerCannotReadOpensEmptyIsNamedOnceAndStays
     DtmNmResce->QryNmResceOBS_ERVA->SetAsString(QStringLiteral("Revisada"));
     DtmNmResce->QryNmResce->Post();
     EXPECT_EQ(DtmNmResce->QryNmResce->State(), TDataSetState::Browse);
-    EXPECT_EQ(Row(QStringLiteral("SELECT FEC_EXPI, OBS_ERVA FROM NM_RESCE") + where),
+    // The stored date as text: PostgreSQL's own, a file's as it is.
+    const QString storedDate =
+        OnPostgres() ? QStringLiteral("to_char(FEC_EXPI, 'YYYY-MM-DD HH24:MI:SS.MS')") : QStringLiteral("FEC_EXPI");
+    EXPECT_EQ(Row(QStringLiteral("SELECT %1, OBS_ERVA FROM NM_RESCE").arg(storedDate) + where),
               (QVariantList{QStringLiteral("10000-01-01 00:00:00.000"), QStringLiteral("Revisada")}));
 }
 

@@ -34,11 +34,11 @@ struct LookupQuery {
     QString secondWithdrawalLine;
 };
 
-class LookupQueryTest : public MainFormTest, public ::testing::WithParamInterface<LookupQuery> {};
+class LookupQueryTest : public MainFormCaseTest<LookupQuery> {};
 
 TEST_P(LookupQueryTest, ClicksWhileEditingWriteTheLookupQueryAndOpenTheDialog)
 {
-    const LookupQuery& c = GetParam();
+    const LookupQuery& c = TheCase();
     LogIn(kUser, Password(), QString::fromLatin1(c.company));
     TFrmNmResce* f = MakeForm();
     Solicitudes()->Insert();
@@ -67,15 +67,17 @@ TEST_P(LookupQueryTest, ClicksWhileEditingWriteTheLookupQueryAndOpenTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Companies, LookupQueryTest,
-                         ::testing::Values(LookupQuery{"12", QStringLiteral(" where a.cod_empr = 12"),
-                                                    QStringLiteral("WHERE COD_EMPR = 12")},
-                                           LookupQuery{"0", QStringLiteral(" where a.cod_empr > 0 "),
-                                                    QStringLiteral("WHERE COD_EMPR = 0")}),
-                         [](const ::testing::TestParamInfo<LookupQuery>& info) {
-                             return std::string("Company") + info.param.company;
+                         ::testing::Combine(zelvartest::BothBackends(),
+                                            ::testing::Values(LookupQuery{"12", QStringLiteral(" where a.cod_empr = 12"),
+                                                                          QStringLiteral("WHERE COD_EMPR = 12")},
+                                                              LookupQuery{"0", QStringLiteral(" where a.cod_empr > 0 "),
+                                                                          QStringLiteral("WHERE COD_EMPR = 0")})),
+                         [](const ::testing::TestParamInfo<std::tuple<zelvartest::Backend, LookupQuery>>& info) {
+                             return std::string("Company") + std::get<1>(info.param).company + '_' +
+                                    zelvartest::BackendName(std::get<0>(info.param));
                          });
 
-TEST_F(MainFormTest, ClicksWhileBrowsingChangeNeitherQueryNorRecordAndOpenNoDialog)
+TEST_P(MainFormTest, ClicksWhileBrowsingChangeNeitherQueryNorRecordAndOpenNoDialog)
 {
     TFrmNmResce* f = MakeForm();
     GoTo(3);
@@ -95,7 +97,7 @@ TEST_F(MainFormTest, ClicksWhileBrowsingChangeNeitherQueryNorRecordAndOpenNoDial
     EXPECT_EQ(DtmNmResce->QryNmResceCOD_RETI->AsString(), QStringLiteral("R02"));
 }
 
-TEST_F(MainFormTest, AssignSqlTestsNoStateAndRefusesASenderThatIsNoLookupButton)
+TEST_P(MainFormTest, AssignSqlTestsNoStateAndRefusesASenderThatIsNoLookupButton)
 {
     TFrmNmResce* f = MakeForm();
 
@@ -120,7 +122,7 @@ void AwaitGroup(const TFrmNmResce* f, const Enabling& h)
         EXPECT_EQ(f->DBRadioGroup1->Buttons(i)->Enabled(), h.buttons[i]) << "button " << i;
 }
 
-TEST_F(MainFormTest, StateGroupFollowsTheRequestAcrossMoves)
+TEST_P(MainFormTest, StateGroupFollowsTheRequestAcrossMoves)
 {
     TFrmNmResce* f = MakeForm();
     struct Step {
@@ -147,7 +149,7 @@ TEST_F(MainFormTest, StateGroupFollowsTheRequestAcrossMoves)
     }
 }
 
-TEST_F(MainFormTest, StateGroupFollowsItsOwnWritesAndRefusesVencido)
+TEST_P(MainFormTest, StateGroupFollowsItsOwnWritesAndRefusesVencido)
 {
     TFrmNmResce* f = MakeForm();
     GoTo(3);
@@ -169,7 +171,7 @@ TEST_F(MainFormTest, StateGroupFollowsItsOwnWritesAndRefusesVencido)
     Solicitudes()->Cancel();
 }
 
-TEST_F(MainFormTest, NewRequestStartsRequestedWithEveryStateOffered)
+TEST_P(MainFormTest, NewRequestStartsRequestedWithEveryStateOffered)
 {
     TFrmNmResce* f = MakeForm();
     GoTo(1);   // a cancelled one first
@@ -201,7 +203,7 @@ void AwaitEdit(const TFrmNmResce* f, bool editing)
     EXPECT_TRUE(f->DBMObserva->Enabled());
 }
 
-TEST_F(MainFormTest, EditAndCancelSwitchTheDateAndValueControlsAtOnce)
+TEST_P(MainFormTest, EditAndCancelSwitchTheDateAndValueControlsAtOnce)
 {
     TFrmNmResce* f = MakeForm();
     GoTo(3);
@@ -237,7 +239,7 @@ TModalScript AcceptRow(const QString& column, const QVariant& value)
     };
 }
 
-TEST_F(MainFormTest, NewRequestIsFilledThroughTheLookupsAndPostedToTheDatabase)
+TEST_P(MainFormTest, NewRequestIsFilledThroughTheLookupsAndPostedToTheDatabase)
 {
     TFrmNmResce* f = MakeForm();
     XClientDataSet* s = Solicitudes();
@@ -284,7 +286,7 @@ TEST_F(MainFormTest, NewRequestIsFilledThroughTheLookupsAndPostedToTheDatabase)
 
 // The employee lookup joins employees and contracts, which both have the
 // employee's code: the user filters on "Identificación" and accepts.
-TEST_F(MainFormTest, EmployeeLookupFiltersOnTheIdentificationAndWritesTheContract)
+TEST_P(MainFormTest, EmployeeLookupFiltersOnTheIdentificationAndWritesTheContract)
 {
     TFrmNmResce* f = MakeForm();
     Solicitudes()->Insert();

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(KeyboardTest, TabbingThroughTheRequestWhileBrowsingChangesNothing)
+TEST_P(KeyboardTest, TabbingThroughTheRequestWhileBrowsingChangesNothing)
 {
     TFrmNmResce* f = ShowForm();
     GoTo(3);
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, TabbingThroughTheRequestWhileBrowsingChangesNothing)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
-TEST_F(KeyboardTest, TypingFollowsWhatEachFieldOfTheRequestHolds)
+TEST_P(KeyboardTest, TypingFollowsWhatEachFieldOfTheRequestHolds)
 {
     TFrmNmResce* f = ShowForm();
     GoTo(3);
@@ -86,7 +86,7 @@ TEST_F(KeyboardTest, TypingFollowsWhatEachFieldOfTheRequestHolds)
     EXPECT_EQ(f->DBMObserva->Text(), QString(255, u'x'));
 }
 
-TEST_F(KeyboardTest, RefusedPostSaysWhatIsMissingWithinItsPanelBesideAReadableCounter)
+TEST_P(KeyboardTest, RefusedPostSaysWhatIsMissingWithinItsPanelBesideAReadableCounter)
 {
     TFrmNmResce* f = ShowForm();
     Press(f->ZNvgdrFrm, nbInsert);
@@ -112,6 +112,8 @@ TEST_F(KeyboardTest, RefusedPostSaysWhatIsMissingWithinItsPanelBesideAReadableCo
     EXPECT_LE(f->PnlRegistro->Widget()->fontMetrics().horizontalAdvance(position), counter.width());
     DtmNmResce->QryNmResce->Cancel();
 }
+
+ZELVAR_ON_BOTH_BACKENDS(KeyboardTest);
 
 } // namespace
 } // namespace formtest

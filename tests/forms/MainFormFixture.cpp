@@ -59,14 +59,14 @@ void ClearGlobals()
 
 } // namespace
 
-void MainFormTest::SetUpTestSuite()
+void MainFormFixture::SetUpTestSuite()
 {
     RegisterRecordingServer();
 }
 
-void MainFormTest::SetUp()
+void MainFormFixture::SetUpOn(zelvartest::Backend backend)
 {
-    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("znmresce.sqlite"));
+    zelvartest::MakeTestDatabase(backend, database_, QStringLiteral("znmresce.sqlite"));
     if (!database_)
         return;
     path_ = database_->location();
@@ -84,7 +84,7 @@ void MainFormTest::SetUp()
     Application()->CreateForm(Captura);
 }
 
-void MainFormTest::TearDown()
+void MainFormFixture::TearDown()
 {
     delete Captura;
     Captura = nullptr;
@@ -99,7 +99,7 @@ void MainFormTest::TearDown()
     Application()->SetTag(0);
 }
 
-void MainFormTest::LogIn(const QString& userCode, const QString& password, const QString& company)
+void MainFormFixture::LogIn(const QString& userCode, const QString& password, const QString& company)
 {
     gStProtocolo = QStringLiteral("SQLITE");
     gStAliasCnx = QStringLiteral("ZELVAR");
@@ -109,13 +109,13 @@ void MainFormTest::LogIn(const QString& userCode, const QString& password, const
     gStParEmp = company;
 }
 
-TFrmNmResce* MainFormTest::MakeForm()
+TFrmNmResce* MainFormFixture::MakeForm()
 {
     Application()->CreateForm(FrmNmResce);
     return FrmNmResce;
 }
 
-void MainFormTest::ChooseCompany(int code)
+void MainFormFixture::ChooseCompany(int code)
 {
     TZxCmbCodigo* companies = FrmNmResce->cmbEmpresa;
     if (!companies->SeleccionarCodigo(QString::number(code)))
@@ -123,23 +123,23 @@ void MainFormTest::ChooseCompany(int code)
     companies->OnChange(companies);
 }
 
-void MainFormTest::GoTo(int sequence)
+void MainFormFixture::GoTo(int sequence)
 {
     ASSERT_TRUE(DtmNmResce->QryNmResce->Locate(QStringLiteral("COD_EMPR;RMT_COCE"), QVariantList{12, sequence}))
         << "request 12/" << sequence;
 }
 
-void MainFormTest::Exec(const QString& sql, const QVariantList& values)
+void MainFormFixture::Exec(const QString& sql, const QVariantList& values)
 {
     database_->Exec(sql, values);
 }
 
-QVariantList MainFormTest::Row(const QString& sql, const QVariantList& values)
+QVariantList MainFormFixture::Row(const QString& sql, const QVariantList& values)
 {
     return database_->FirstRow(sql, values);
 }
 
-QStringList MainFormTest::Messages() const
+QStringList MainFormFixture::Messages() const
 {
     QStringList texts;
     for (const TShownDialog& shown : Interaction().Shown())

@@ -25,11 +25,12 @@ inline const QString kUser = QStringLiteral("PRUEBA");
 inline const QString kUserWithoutPassword = QStringLiteral("VACIO");
 inline const QString kProgramCodes = QStringLiteral("\"ZNmContr\", \"ZNmMreti\", \"ZBiEmple\"");
 
-class MainFormTest : public ::testing::Test {
+class MainFormFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
-    void SetUp() override;
+    void SetUpOn(zelvartest::Backend backend);
     void TearDown() override;
+    bool OnPostgres() const { return database_ && database_->onPostgres(); }
 
     // The host's login; the company as the host passes it.
     void LogIn(const QString& userCode, const QString& password, const QString& company = QStringLiteral("12"));
@@ -53,5 +54,10 @@ protected:
     QString password_;
     TScriptedInteraction seam_;
 };
+
+// The cases that run on both backends, and a table of cases on both.
+class MainFormTest : public zelvartest::OnBackend<MainFormFixture> {};
+template <class Case>
+class MainFormCaseTest : public zelvartest::OnBackendWithCase<MainFormFixture, Case> {};
 
 } // namespace formtest

@@ -43,17 +43,17 @@ struct NotesButton {
     const char* lacking;
 };
 
-class NotesTest : public MainFormTest, public ::testing::WithParamInterface<NotesButton> {
+class NotesTest : public MainFormCaseTest<NotesButton> {
 protected:
     TZNotas* ButtonOf(TFrmNmResce* f) const
     {
-        return QString::fromLatin1(GetParam().name) == QStringLiteral("ZNotas1") ? f->ZNotas1 : f->NotasZelvar;
+        return QString::fromLatin1(TheCase().name) == QStringLiteral("ZNotas1") ? f->ZNotas1 : f->NotasZelvar;
     }
 };
 
 TEST_P(NotesTest, StoresAndReadsTheNoteOfTheCurrentRecord)
 {
-    const NotesButton& b = GetParam();
+    const NotesButton& b = TheCase();
     TFrmNmResce* f = MakeForm();
     f->Show();
     GoTo(3);
@@ -85,7 +85,7 @@ TEST_P(NotesTest, SaysWhatIsMissingWhenTheRecordHasNoKey)
     DtmNmResce->QryNmResce->Insert();
     Press(ButtonOf(f));
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("El registro no tiene valor en «%1»; sus notas no se pueden abrir")
-                                          .arg(QString::fromUtf8(GetParam().lacking))});
+                                          .arg(QString::fromUtf8(TheCase().lacking))});
     EXPECT_EQ(Interaction().PendingModals(), 0);
     DtmNmResce->QryNmResce->Cancel();
 
@@ -97,9 +97,11 @@ TEST_P(NotesTest, SaysWhatIsMissingWhenTheRecordHasNoKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NotesTest,
-                         ::testing::Values(NotesButton{"ZNotas1", "ZNmResce", "1202", "Identificación"},
-                                           NotesButton{"NotasZelvar", "FrmNmSAPRE", "12;3;R02", "Código Retiro"}),
-                         [](const ::testing::TestParamInfo<NotesButton>& info) { return std::string(info.param.name); });
+                         ::testing::Combine(zelvartest::BothBackends(),
+                                            ::testing::Values(NotesButton{"ZNotas1", "ZNmResce", "1202", "Identificación"},
+                                                              NotesButton{"NotasZelvar", "FrmNmSAPRE", "12;3;R02",
+                                                                          "Código Retiro"})),
+                         zelvartest::BackendAndCaseName<NotesButton>);
 
 } // namespace
 } // namespace formtest

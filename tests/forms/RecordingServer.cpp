@@ -62,7 +62,7 @@ void NoteSettings()
 std::unique_ptr<zdb::IAppServer> MakeServer(const zdb::ServerLogin& login)
 {
     NoteSettings();
-    std::unique_ptr<znmresce::ISqlBackend> backend = znmresce::OpenSqliteBackend(login.location);
+    std::unique_ptr<znmresce::ISqlBackend> backend = znmresce::OpenSqlBackend(login.location);
     if (!znmresce::AuthenticateUser(backend->writer(), login.user, login.password))
         throw Exception(QStringLiteral("Usuario o contraseña no válidos"));
     return std::make_unique<Recorder>(std::make_unique<znmresce::ZNmResceDmr>(std::move(backend)));

@@ -17,7 +17,7 @@ namespace {
 using zelvartest::DistinctColours;
 using zelvartest::RegionIn;
 
-TEST_F(MainFormTest, GrabsTheFormWithARequestSelected)
+TEST_P(MainFormTest, GrabsTheFormWithARequestSelected)
 {
     TFrmNmResce* f = MakeForm();
     GoTo(1);

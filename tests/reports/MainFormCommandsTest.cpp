@@ -24,12 +24,16 @@
 namespace formtest {
 namespace {
 
-class MainFormCommands : public MainFormTest {
+// On a fixture of the main form set up on its backend.
+template <class Base>
+class MainFormCommandsOn : public Base {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        MakeForm();
+        Base::SetUp();
+        if (!this->database_)
+            return;
+        this->MakeForm();
         Application()->CreateForm(RptNmResce);
         DtmNmResce->frxRNmResce->OnPreview = [this](TReportPreview& preview) {
             previewPages.append(preview.PageCount());
@@ -41,13 +45,15 @@ protected:
     {
         delete RptNmResce;
         RptNmResce = nullptr;
-        MainFormTest::TearDown();
+        Base::TearDown();
     }
 
     QList<int> previewPages;
 };
 
-TEST_F(MainFormCommands, EveryPrintCommandShowsTheRequestReport)
+class MainFormCommands : public MainFormCommandsOn<MainFormTest> {};
+
+TEST_P(MainFormCommands, EveryPrintCommandShowsTheRequestReport)
 {
     ASSERT_NE(FrmNmResce, nullptr);
     ASSERT_TRUE(DtmNmResce->QryNmResce->Active());
@@ -74,13 +80,13 @@ struct PrintFilterCase {
     int rows;
 };
 
-class PrintAfterAFilter : public MainFormCommands, public ::testing::WithParamInterface<PrintFilterCase> {};
+class PrintAfterAFilter : public MainFormCommandsOn<MainFormCaseTest<PrintFilterCase>> {};
 
 // The user filters from the tool bar's query button, then prints: the
 // employee order follows the condition and the report shows the rows found.
 TEST_P(PrintAfterAFilter, PrintsTheRowsTheFilterFound)
 {
-    const PrintFilterCase& c = GetParam();
+    const PrintFilterCase& c = TheCase();
     Interaction().QueueModal(zelvartest::AnswerQbePrompt(QString::fromUtf8(c.field), QString::fromUtf8(c.operatorKey),
                                                          QString::fromUtf8(c.typed)));
     FrmNmResce->DBQbe1->Click();
@@ -98,14 +104,15 @@ TEST_P(PrintAfterAFilter, PrintsTheRowsTheFilterFound)
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, PrintAfterAFilter,
-    ::testing::Values(PrintFilterCase{"Number", "COD_EMPL", "", "1201", 2},
-                      PrintFilterCase{"IsEmpty", "FEC_APRO", "e", "", 6},
-                      PrintFilterCase{"ContainsAccented", "OBS_ERVA", "c", "APROBACIÓN", 1}),
-    [](const ::testing::TestParamInfo<PrintFilterCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(zelvartest::BothBackends(),
+                       ::testing::Values(PrintFilterCase{"Number", "COD_EMPL", "", "1201", 2},
+                                         PrintFilterCase{"IsEmpty", "FEC_APRO", "e", "", 6},
+                                         PrintFilterCase{"ContainsAccented", "OBS_ERVA", "c", "APROBACIÓN", 1})),
+    zelvartest::BackendAndCaseName<PrintFilterCase>);
 
 // A condition given to the query button without a closing blank cannot take
 // the ordering: the refusal is told and the list stays open on its rows.
-TEST_F(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
+TEST_P(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
 {
     const QString condition = QStringLiteral(" WHERE COD_EMPL = 1201");
     FrmNmResce->DBQbe1->Zquery(condition);
@@ -122,7 +129,7 @@ TEST_F(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
     EXPECT_EQ(FrmNmResce->DBQbe1->Condicion(), condition);
 }
 
-TEST_F(MainFormCommands, CancellingThePageSetUpChangesNothing)
+TEST_P(MainFormCommands, CancellingThePageSetUpChangesNothing)
 {
     const QString commandText = DtmNmResce->QryNmResce->CommandText();
     const int recNo = DtmNmResce->QryNmResce->RecNo();
@@ -153,6 +160,8 @@ protected:
     void SetUp() override
     {
         MainFormCommands::SetUp();
+        if (!database_)
+            return;
         TDataSource* source = FrmNmResce->dtsFrm;
         auto formHandler = source->OnDataChange;
         source->OnDataChange = [this, formHandler](TDataSource* sender, TField* field) {
@@ -174,7 +183,7 @@ protected:
     std::function<void()> inRun;
 };
 
-TEST_F(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
+TEST_P(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
 {
     // The first print re-opens the requests in the employee order, the second does not.
     for (int print = 1; print <= 2; ++print) {
@@ -196,7 +205,7 @@ TEST_F(PrintFromTheMainForm, ControlsStayStillAndTheUsersRequestComesBack)
     }
 }
 
-TEST_F(PrintFromTheMainForm, AFailingRunReleasesTheControlsAndKeepsTheRecord)
+TEST_P(PrintFromTheMainForm, AFailingRunReleasesTheControlsAndKeepsTheRecord)
 {
     FrmNmResce->spbPreview->Click(); // the employee order is in place
     GoTo(2);
@@ -208,7 +217,7 @@ TEST_F(PrintFromTheMainForm, AFailingRunReleasesTheControlsAndKeepsTheRecord)
 
 // A run longer than the progress delay shows its progress; the window is
 // gone before the preview opens. A run shorter than it shows none.
-TEST_F(PrintFromTheMainForm, ALongRunShowsItsProgress)
+TEST_P(PrintFromTheMainForm, ALongRunShowsItsProgress)
 {
     struct Case {
         int delayMs;
@@ -234,6 +243,9 @@ TEST_F(PrintFromTheMainForm, ALongRunShowsItsProgress)
         EXPECT_FALSE(progressInPreview);
     }
 }
+
+ZELVAR_ON_BOTH_BACKENDS(MainFormCommands);
+ZELVAR_ON_BOTH_BACKENDS(PrintFromTheMainForm);
 
 } // namespace
 } // namespace formtest
