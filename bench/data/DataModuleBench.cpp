@@ -1,13 +1,17 @@
 // Opening QryNmResce on 10,000 requests of the demo schema: every record's
-// calculated fields cost a withdrawal-reason, an employee and a contract
-// fetch through the real server (nothing cached). Next to it, the same
-// 3n prepared lookups (and the one read of the requests) run directly on the
-// SQLite file. The goal is to stay within twice the direct work.
+// calculated fields look up a withdrawal reason, an employee and a contract
+// through the real server; one open asks the server once per distinct
+// lookup. Next to it, the same 3n prepared lookups (and the one read of the
+// requests) run directly on the SQLite file, and the same open through a
+// znmresce-server over loopback gRPC is set beside the in-process open
+// (goal: within twice both).
 
+#include "bench/support/ServerProcess.h"
 #include "data/DNmResce.h"
 #include "platform/db/Connection.h"
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
+#include "platform/transport/RemoteAppServer.h"
 #include "platform/vcl/Application.h"
 #include "server/Database.h"
 #include "server/tool/DemoData.h"
@@ -85,7 +89,9 @@ BenchDatabase& database()
     return db;
 }
 
-void DataModuleOpen(benchmark::State& state)
+// Opens the data module's requests on the server that `location` names (a
+// database file: in-process; HOST:PORT: remote) once per iteration.
+void openOn(benchmark::State& state, const QString& location)
 {
     BenchDatabase& db = database();
     znmresce::RegisterServerClass();
@@ -97,7 +103,7 @@ void DataModuleOpen(benchmark::State& state)
     auto* connection = new TDispatchConnection(mainForm.get());
     connection->SetName(QStringLiteral("DCOMCnction"));
     connection->SetServerName(QString::fromLatin1(znmresce::kServerProgId));
-    connection->SetLogin({{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
+    connection->SetLogin({{}, {}, location, QStringLiteral("ADMIN"), db.password});
     ResolveGlobalFixups(mainForm.get());
     connection->Open();
 
@@ -112,6 +118,19 @@ void DataModuleOpen(benchmark::State& state)
         state.SkipWithError("names not computed");
     delete DtmNmResce;
     DtmNmResce = nullptr;
+}
+
+void DataModuleOpen(benchmark::State& state) { openOn(state, database().path); }
+
+void RemoteDataModuleOpen(benchmark::State& state)
+{
+    zelvarbench::ServerProcess process(database().path);
+    if (process.address().isEmpty()) {
+        state.SkipWithError("znmresce-server did not start");
+        return;
+    }
+    ztransport::InstallRemoteServers({});
+    openOn(state, process.address());
 }
 
 // One prepared statement, read into values as a provider answers them.
@@ -215,6 +234,9 @@ public:
         const double direct = find("DirectLookups");
         if (module > 0 && direct > 0)
             std::printf("ratio QryNmResce open / direct lookups: %.2f (goal: within 2x)\n", module / direct);
+        const double remote = find("RemoteDataModuleOpen");
+        if (remote > 0 && module > 0)
+            std::printf("ratio remote QryNmResce open / in-process open: %.2f (goal: within 2x)\n", remote / module);
     }
 
 private:
@@ -232,6 +254,7 @@ private:
 
 BENCHMARK(DataModuleOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DirectLookups)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RemoteDataModuleOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -5,18 +5,22 @@
 // znmresce-server over loopback gRPC are set beside the in-process fetch.
 // With ZELVAR_PG_URI set, the same on a PostgreSQL database of that cluster
 // beside the lookup done with libpq on the same connection settings (goal:
-// within 1.5 times).
+// within 1.5 times). With ZELVAR_PG_TCP_URI also set (scripts/with-postgres.sh
+// --tcp), a znmresce-server serves that database reached over loopback TCP,
+// beside the same lookup done with libpq over loopback TCP (goal: within
+// twice).
 
+#include "bench/support/ServerProcess.h"
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "server/Database.h"
 #include "server/tool/DemoData.h"
 #include "server/Registration.h"
+#include "server/PostgresUri.h"
 #include "server/SqliteConnection.h"
 #include "tests/support/ScratchPostgres.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -43,13 +47,20 @@ struct BenchDatabase {
     QTemporaryDir dir;
     std::unique_ptr<zelvartest::ScratchPostgresDatabase> scratch;
     QString path;
+    QString tcpUri;  // the PostgreSQL database over loopback TCP, when the cluster listens there
     QString password = QUuid::createUuid().toString();
     QList<Employee> employees;
 
     explicit BenchDatabase(bool onPostgres)
     {
-        if (onPostgres)
+        if (onPostgres) {
             scratch = std::make_unique<zelvartest::ScratchPostgresDatabase>();
+            if (!qEnvironmentVariableIsEmpty("ZELVAR_PG_TCP_URI")) {
+                znmresce::PostgresTarget target = znmresce::ParsePostgresUri(qEnvironmentVariable("ZELVAR_PG_TCP_URI"));
+                target.database = scratch->name();
+                tcpUri = znmresce::ToPostgresUri(target);
+            }
+        }
         path = onPostgres ? scratch->uri() : dir.filePath(QStringLiteral("bench.db"));
         znmresce::CreateDatabase(path);
         znmresce::LoadDemoData(path, password);
@@ -103,10 +114,15 @@ void ProviderPointFetch(benchmark::State& state) { providerPointFetch(state, dat
 
 void PostgresProviderPointFetch(benchmark::State& state) { providerPointFetch(state, postgresDatabase()); }
 
-void DirectLibpqLookup(benchmark::State& state)
+void directLibpqLookup(benchmark::State& state, const QString& uri)
 {
     BenchDatabase& db = postgresDatabase();
-    PGconn* connection = PQconnectdb(db.path.toUtf8().constData());
+    PGconn* connection = PQconnectdb(uri.toUtf8().constData());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        state.SkipWithError(PQerrorMessage(connection));
+        PQfinish(connection);
+        return;
+    }
     const char* lookup = "SELECT COD_EMPL AS cod_empl, APE_EMPL AS ape_empl, NOM_EMPL AS nom_empl, COD_INTE AS cod_inte"
                          " FROM BI_EMPLE WHERE COD_EMPR = $1 AND COD_EMPL = $2";
     PQclear(PQprepare(connection, "lookup", lookup, 0, nullptr));
@@ -131,43 +147,29 @@ void DirectLibpqLookup(benchmark::State& state)
     PQfinish(connection);
 }
 
-// znmresce-server on the bench database, on a free loopback port.
-class ServerProcess {
-public:
-    ServerProcess()
-    {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/znmresce-server");
-        process_.start(program, {QStringLiteral("--database"), database().path, QStringLiteral("--listen"),
-                                 QStringLiteral("127.0.0.1:0")});
-        QString output;
-        while (!output.contains(QLatin1Char('\n')) && process_.waitForReadyRead(60000))
-            output += QString::fromUtf8(process_.readAllStandardOutput());
-        address_ = output.section(QStringLiteral("escuchando en "), 1).trimmed();
-    }
-    ~ServerProcess()
-    {
-        process_.terminate();
-        process_.waitForFinished(-1);
-    }
-    const QString& address() const { return address_; }
+void DirectLibpqLookup(benchmark::State& state) { directLibpqLookup(state, postgresDatabase().path); }
 
-private:
-    QProcess process_;
-    QString address_;
-};
+void DirectLibpqTcpLookup(benchmark::State& state) { directLibpqLookup(state, postgresDatabase().tcpUri); }
 
-void RemotePointFetch(benchmark::State& state)
+// The fetches through a znmresce-server serving `location`, the database of `db`.
+void remotePointFetch(benchmark::State& state, BenchDatabase& db, const QString& location)
 {
-    ServerProcess process;
+    zelvarbench::ServerProcess process(location);
     const std::optional<zdb::ServerAddress> address = zdb::ParseServerAddress(process.address());
     if (!address) {
         state.SkipWithError("znmresce-server did not start");
         return;
     }
-    BenchDatabase& db = database();
     ztransport::RemoteAppServer server(*address, {}, QString::fromLatin1(znmresce::kServerProgId), QString(),
                                        {{}, {}, process.address(), QStringLiteral("ADMIN"), db.password});
-    FetchEveryEmployeeInTurn(state, server);
+    FetchEveryEmployeeInTurn(state, server, db);
+}
+
+void RemotePointFetch(benchmark::State& state) { remotePointFetch(state, database(), database().path); }
+
+void RemotePostgresTcpPointFetch(benchmark::State& state)
+{
+    remotePointFetch(state, postgresDatabase(), postgresDatabase().tcpUri);
 }
 
 void DirectSqliteLookup(benchmark::State& state)
@@ -249,6 +251,10 @@ public:
         if (onPostgres > 0 && find("DirectLibpqLookup") > 0)
             std::printf("ratio DtsPBiEmple / DirectLibpqLookup: %.2f (goal: at most 1.5)\n",
                         onPostgres / find("DirectLibpqLookup"));
+        const double remoteOnPostgres = find("RemotePostgresTcpPointFetch");
+        if (remoteOnPostgres > 0 && find("DirectLibpqTcpLookup") > 0)
+            std::printf("ratio remote DtsPBiEmple / DirectLibpqTcpLookup: %.2f (goal: at most 2)\n",
+                        remoteOnPostgres / find("DirectLibpqTcpLookup"));
     }
 
 private:
@@ -277,6 +283,11 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("ZELVAR_PG_URI")) {
         benchmark::RegisterBenchmark("PostgresProviderPointFetch", PostgresProviderPointFetch)->Iterations(kFetches);
         benchmark::RegisterBenchmark("DirectLibpqLookup", DirectLibpqLookup)->Iterations(kFetches);
+        if (!qEnvironmentVariableIsEmpty("ZELVAR_PG_TCP_URI")) {
+            benchmark::RegisterBenchmark("RemotePostgresTcpPointFetch", RemotePostgresTcpPointFetch)
+                ->Iterations(kFetches);
+            benchmark::RegisterBenchmark("DirectLibpqTcpLookup", DirectLibpqTcpLookup)->Iterations(kFetches);
+        }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

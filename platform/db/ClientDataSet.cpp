@@ -14,22 +14,22 @@ zdb::ProviderRequest TClientDataSet::MakeRequest() const
     return zdb::ProviderRequest{commandText_, params_.ToProtocol()};
 }
 
-zdb::IProvider* TClientDataSet::Provider() const
+TDispatchConnection& TClientDataSet::Server() const
 {
     if (!remoteServer_)
         throw EDatabaseError(QStringLiteral("%1: Missing remote server").arg(Name()));
     if (providerName_.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Missing data provider or data packet").arg(Name()));
-    return remoteServer_->GetProvider(providerName_);
+    return *remoteServer_;
 }
 
-zdb::RowSet TClientDataSet::InternalFetch() { return Provider()->fetch(MakeRequest()); }
+zdb::RowSet TClientDataSet::InternalFetch() { return Server().Fetch(providerName_, MakeRequest()); }
 
 void TClientDataSet::InternalApply(const zdb::RowChange& change, QVariantMap& assigned)
 {
     if (!applyOnPost_)
         return;
-    const QList<zdb::ApplyResult> results = Provider()->apply({change});
+    const QList<zdb::ApplyResult> results = Server().Apply(providerName_, {change});
     if (results.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: the provider gave no answer for the row").arg(Name()));
     const zdb::ApplyResult& result = results.first();
@@ -37,4 +37,21 @@ void TClientDataSet::InternalApply(const zdb::RowChange& change, QVariantMap& as
         throw EDatabaseError(result.error.isEmpty() ? QStringLiteral("%1: the provider refused the row").arg(Name())
                                                     : result.error);
     assigned = result.assigned;
+}
+
+// The connection may change or go while the rows are calculated: the one
+// told at the start is the one told at the end.
+void TClientDataSet::InternalBeginCalculating()
+{
+    if (calculatingOn_ || !remoteServer_)
+        return;
+    calculatingOn_ = remoteServer_;
+    calculatingOn_->BeginCalculating();
+}
+
+void TClientDataSet::InternalEndCalculating()
+{
+    if (calculatingOn_ && calculatingOn_ == remoteServer_)
+        calculatingOn_->EndCalculating();
+    calculatingOn_ = nullptr;
 }

@@ -34,13 +34,16 @@ public:
 protected:
     zdb::RowSet InternalFetch() override;
     void InternalApply(const zdb::RowChange& change, QVariantMap& assigned) override;
+    void InternalBeginCalculating() override;
+    void InternalEndCalculating() override;
 
 private:
-    zdb::IProvider* Provider() const;
+    TDispatchConnection& Server() const;
 
     QString providerName_;
     TReference<TDispatchConnection> remoteServer_{this};
     QString commandText_;
     TParams params_;
     bool applyOnPost_ = false;
+    TDispatchConnection* calculatingOn_ = nullptr;  // the connection told of the calculating under way
 };

@@ -8,6 +8,8 @@
 #include "platform/protocol/Provider.h"
 #include "platform/rtl/Component.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,6 +38,17 @@ public:
     // Throws EDatabaseError naming the provider when the server has none of that name.
     zdb::IProvider* GetProvider(const QString& providerName);
 
+    // Rows of the named provider. While a dataset computes the calculated
+    // fields of rows it has just loaded (between BeginCalculating and the
+    // matching EndCalculating), a request already answered in that time is
+    // answered again from memory: the lookups of one load ask the server once
+    // per distinct request; the next load asks afresh. Applying rows or
+    // calling a method forgets what was kept.
+    zdb::RowSet Fetch(const QString& providerName, const zdb::ProviderRequest& request);
+    QList<zdb::ApplyResult> Apply(const QString& providerName, const QList<zdb::RowChange>& changes);
+    void BeginCalculating();
+    void EndCalculating();
+
     struct TDispArg {
         QVariant value;
         bool byRef = false;
@@ -48,4 +61,6 @@ private:
     QString serverName_;
     zdb::ServerLogin login_;
     std::unique_ptr<zdb::IAppServer> server_;
+    int calculating_ = 0;
+    QHash<QByteArray, zdb::RowSet> fetched_;  // while calculating, by provider and request
 };

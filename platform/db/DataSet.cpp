@@ -168,6 +168,11 @@ void TDataSet::LoadRows(zdb::RowSet&& rowSet)
 
 void TDataSet::ApplyFilter()
 {
+    struct CalculatingScope {
+        TDataSet& dataSet;
+        explicit CalculatingScope(TDataSet& d) : dataSet(d) { dataSet.InternalBeginCalculating(); }
+        ~CalculatingScope() { dataSet.InternalEndCalculating(); }
+    } const calculating(*this);
     if (filtered_ && filter_) {
         if (filter_->usesCalculated())
             for (int r = 0; r < store_.rowCount(); ++r)

@@ -136,6 +136,10 @@ protected:
     // Throws EDatabaseError to refuse the row.
     virtual void InternalApply(const zdb::RowChange& change, QVariantMap& assigned);
     virtual void InternalClose() {}
+    // Around the computing of the calculated fields of the rows just loaded
+    // (open, refresh, a new filter); they nest.
+    virtual void InternalBeginCalculating() {}
+    virtual void InternalEndCalculating() {}
 
     // Event dispatchers; a subclass may add behaviour and call the base.
     virtual void DoBeforeOpen();

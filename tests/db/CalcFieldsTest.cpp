@@ -6,24 +6,35 @@ using namespace dbtest;
 
 namespace {
 
+// A field for every column of the request rows but `except`.
+void AddDataFields(TComponent& owner, TDataSet& dataSet, const QString& except = {})
+{
+    for (const zdb::ColumnDef& column : RequestRows().columns) {
+        if (column.name == except)
+            continue;
+        TField* f = CreateField(&owner, column.type);
+        f->SetFieldName(column.name);
+        f->SetDataSet(&dataSet);
+    }
+}
+
+TField* AddCalculatedText(TComponent& owner, TDataSet& dataSet, const QString& name)
+{
+    auto* field = new TStringField(&owner);
+    field->SetFieldName(name);
+    field->SetFieldKind(TFieldKind::Calculated);
+    field->SetSize(40);
+    field->SetDataSet(&dataSet);
+    return field;
+}
+
 // The request dataset with two calculated fields: the name upper-cased, and
 // a label that a validation writes.
 struct CalcFixture : ClientFixture {
     CalcFixture()
     {
-        const zdb::RowSet rows = RequestRows();
-        for (const zdb::ColumnDef& column : rows.columns) {
-            if (column.name == "VAL_RESE")
-                continue;
-            TField* f = CreateField(&form, column.type);
-            f->SetFieldName(column.name);
-            f->SetDataSet(&dataSet);
-        }
-        upper = new TStringField(&form);
-        upper->SetFieldName("DtfUpper");
-        upper->SetFieldKind(TFieldKind::Calculated);
-        upper->SetSize(40);
-        upper->SetDataSet(&dataSet);
+        AddDataFields(form, dataSet, "VAL_RESE");
+        upper = AddCalculatedText(form, dataSet, "DtfUpper");
         label = new TStringField(&form);
         label->SetFieldName("DtfLabel");
         label->SetFieldKind(TFieldKind::Calculated);
@@ -118,6 +129,77 @@ TEST(CalculatedFields, HiddenRowsAreComputedWhenTheyShow)
     EXPECT_EQ(f.calls, (QStringList{"4:3:"}));
     f.dataSet.SetRecNo(3);
     EXPECT_EQ(f.upper->AsString(), "BRUNO");
+}
+
+// The request dataset with a calculated reason name that a second dataset
+// on the same connection looks up by each row's reason code: R1, R2, R1, X9.
+struct ReasonLookupFixture : ClientFixture {
+    ReasonLookupFixture() : ClientFixture(RowsWithRepeatedReason())
+    {
+        AddDataFields(form, dataSet);
+        reason = AddCalculatedText(form, dataSet, "DtfReason");
+
+        reasons = serverClass.Server().AddMemoryProvider("DtsPReason");
+        reasons->responder = [this](const zdb::ProviderRequest& request) {
+            zdb::RowSet rows;
+            rows.columns = {{"NOM_RETI", FieldType::String, 40, false, false}};
+            const QString code = request.findParam("P_COD_RETI")->value.toString();
+            if (names.contains(code))
+                rows.rows = {{names.value(code)}};
+            return rows;
+        };
+        lookup.SetRemoteServer(&connection);
+        lookup.SetProviderName("DtsPReason");
+        lookup.Params().CreateParam(zdb::ParamType::String, "P_COD_RETI");
+        dataSet.OnCalcFields = [this](TDataSet* ds) {
+            lookup.Close();
+            lookup.Params().ParamByName("P_COD_RETI").SetAsString(ds->FieldByName("COD_RETI")->AsString());
+            lookup.Open();
+            reason->SetAsString(lookup.IsEmpty() ? QString() : lookup.FieldByName("NOM_RETI")->AsString());
+        };
+    }
+    static zdb::RowSet RowsWithRepeatedReason()
+    {
+        zdb::RowSet rows = RequestRows();
+        rows.rows[2][2] = "R1";
+        return rows;
+    }
+    QString reasonAt(int row) { return dataSet.RowValue(row, reason).toString(); }
+
+    TComponent form;
+    TField* reason = nullptr;
+    TClientDataSet lookup;
+    std::shared_ptr<zdbtest::MemoryProvider> reasons;
+    QMap<QString, QString> names{{"R1", "Renuncia"}, {"R2", "Despido"}};
+};
+
+TEST(CalculatedFields, LookupsOfOneLoadAskOncePerRequestAndEveryLoadAfresh)
+{
+    ReasonLookupFixture f;
+    f.dataSet.Open();
+    EXPECT_EQ(f.reasons->requests.size(), 3);
+    EXPECT_EQ((QStringList{f.reasonAt(0), f.reasonAt(1), f.reasonAt(2), f.reasonAt(3)}),
+              (QStringList{"Renuncia", "Despido", "Renuncia", ""}));
+
+    // A value changed between two loads is what the second one shows.
+    f.names["R1"] = "Jubilación";
+    f.dataSet.Close();
+    f.dataSet.Open();
+    EXPECT_EQ(f.reasons->requests.size(), 6);
+    EXPECT_EQ(f.reasonAt(0), "Jubilación");
+    EXPECT_EQ(f.reasonAt(2), "Jubilación");
+
+    f.names["R2"] = "Traslado";
+    f.dataSet.Refresh();
+    EXPECT_EQ(f.reasons->requests.size(), 9);
+    EXPECT_EQ(f.reasonAt(1), "Traslado");
+
+    // Outside a load every open of the lookup asks the server.
+    f.dataSet.Edit();
+    f.dataSet.FieldByName("COD_RETI")->SetAsString("R2");
+    f.dataSet.FieldByName("COD_RETI")->SetAsString("R2");
+    EXPECT_EQ(f.reasons->requests.size(), 11);
+    EXPECT_EQ(f.reason->AsString(), "Traslado");
 }
 
 } // namespace
