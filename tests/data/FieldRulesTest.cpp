@@ -33,10 +33,11 @@ void ExpectNames(const TDtmNmResce& dm, const Names& expected)
 TEST_P(DataModuleTest, OpeningComputesTheNamesOfEveryShownRequest)
 {
     OpenRequests();
-    // Four requests shown: one reason fetch each, employee and contract only
-    // for the three that name an employee.
-    EXPECT_EQ(Fetches("DtsPMreti"), 4);
-    EXPECT_EQ(Fetches("DtsPBiEmple"), 3);
+    // Four requests shown, with three reason codes; employee and contract
+    // only for the three that name an employee (two employees, three
+    // contracts). One open asks once for each distinct lookup.
+    EXPECT_EQ(Fetches("DtsPMreti"), 3);
+    EXPECT_EQ(Fetches("DtsPBiEmple"), 2);
     EXPECT_EQ(Fetches("DtsPNmContr"), 3);
 
     GoTo(7, 1, "01");
@@ -60,8 +61,8 @@ TEST_P(DataModuleTest, NamesFollowTheApplicationsCompanyOnEveryRun)
     Application()->SetTag(3);
     ResetCounts();
     dm()->QryNmResce->Refresh();
-    EXPECT_EQ(Fetches("DtsPMreti"), 4);
-    EXPECT_EQ(Fetches("DtsPBiEmple"), 3);
+    EXPECT_EQ(Fetches("DtsPMreti"), 3);
+    EXPECT_EQ(Fetches("DtsPBiEmple"), 2);
     GoTo(3, 1, "01");
     ExpectNames(*dm(), {"Carlos", "Otra Persona", "X3001", "Despido"});
     GoTo(7, 1, "01");
