@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
+        if (!database_)
+            return;
         AddRequest(1, 1002);
         AddRequest(2, 1001);
         AddRequest(3, 1002);
@@ -54,7 +56,7 @@ const OrderCase kOrderCases[] = {
      "SELECT * FROM NM_RESCE WHERE OBS_ERVA <> 'order by' ", false},
 };
 
-TEST_F(Imprimir, AddsTheEmployeeOrderOnlyWhenTheTextHasNone)
+TEST_P(Imprimir, AddsTheEmployeeOrderOnlyWhenTheTextHasNone)
 {
     for (const OrderCase& c : kOrderCases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +75,7 @@ TEST_F(Imprimir, AddsTheEmployeeOrderOnlyWhenTheTextHasNone)
     }
 }
 
-TEST_F(Imprimir, TheReportFollowsTheOrderTheDatasetHas)
+TEST_P(Imprimir, TheReportFollowsTheOrderTheDatasetHas)
 {
     dm()->QryNmResce->Open();
     Print();
@@ -91,7 +93,7 @@ TEST_F(Imprimir, TheReportFollowsTheOrderTheDatasetHas)
 // clause is appended, and the server refuses the text. The error leaves
 // Imprimir before any report, with the dataset open again on its earlier
 // text and rows.
-TEST_F(Imprimir, OrderWordsApartAreNoOrderClause)
+TEST_P(Imprimir, OrderWordsApartAreNoOrderClause)
 {
     const char* texts[] = {"SELECT * FROM NM_RESCE ORDER  BY RMT_COCE", "SELECT * FROM NM_RESCE ORDER\r\nBY RMT_COCE\r\n"};
     for (const char* text : texts) {
@@ -112,7 +114,7 @@ TEST_F(Imprimir, OrderWordsApartAreNoOrderClause)
 
 // Once the clause is there, later prints neither close nor re-open: the
 // report shows the rows the dataset holds, not what the server holds now.
-TEST_F(Imprimir, ASecondPrintDoesNotReopen)
+TEST_P(Imprimir, ASecondPrintDoesNotReopen)
 {
     dm()->QryNmResce->Open();
     Print();
@@ -136,7 +138,7 @@ TEST_F(Imprimir, ASecondPrintDoesNotReopen)
 }
 
 // The source datasets stay open after the report.
-TEST_F(Imprimir, LeavesTheDatasetsOpen)
+TEST_P(Imprimir, LeavesTheDatasetsOpen)
 {
     dm()->QryNmResce->Open();
     Print();
@@ -144,6 +146,8 @@ TEST_F(Imprimir, LeavesTheDatasetsOpen)
     EXPECT_TRUE(dm()->QryGnEmpre->Active());
     EXPECT_EQ(dm()->QryNmResce->RecordCount(), 3);
 }
+
+ZELVAR_ON_BOTH_BACKENDS(Imprimir);
 
 } // namespace
 } // namespace reportstest

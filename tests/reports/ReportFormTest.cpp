@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
+        if (!database_)
+            return;
         Application()->CreateForm(RptNmResce);
     }
 
@@ -67,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(ReportForm, CreationBindsTheRequestsAndSetsTitleAndDescription)
+TEST_P(ReportForm, CreationBindsTheRequestsAndSetsTitleAndDescription)
 {
     ASSERT_NE(RptNmResce, nullptr);
     EXPECT_EQ(RptNmResce->Name(), QStringLiteral("RptNmResce"));
@@ -92,7 +94,7 @@ TEST_F(ReportForm, CreationBindsTheRequestsAndSetsTitleAndDescription)
 
 // The page header prints the title and description; the detail and its
 // child band run once per request, the count closes the report.
-TEST_F(ReportForm, PrintsTheRequestsWithTheirBlocks)
+TEST_P(ReportForm, PrintsTheRequestsWithTheirBlocks)
 {
     AddRequest(1, 1001, QStringLiteral("C-1001"), QStringLiteral("01"), 1500000.25);
     AddRequest(2, 1002, QStringLiteral("C-1002"), QStringLiteral("02"), 720.5);
@@ -117,7 +119,7 @@ TEST_F(ReportForm, PrintsTheRequestsWithTheirBlocks)
 // Each page's column header takes the names of the request it starts with
 // (names first), unless that request's employee is null, 0 or negative:
 // then the label keeps the caption of the page before.
-TEST_F(ReportForm, NameLabelAcrossPages)
+TEST_P(ReportForm, NameLabelAcrossPages)
 {
     const QVariant employees[] = {1001, 1002, 1002, QVariant(), 1002, 1002, 0, 1001, 1001, 1003, 1001, 1001, 1002};
     int sequence = 0;
@@ -140,7 +142,7 @@ TEST_F(ReportForm, NameLabelAcrossPages)
     EXPECT_TRUE(PageTexts(4).contains(QStringLiteral("Luis Ruiz")));
 }
 
-TEST_F(ReportForm, NameLabelKeepsItsResourceCaptionUntilAnEmployeeComes)
+TEST_P(ReportForm, NameLabelKeepsItsResourceCaptionUntilAnEmployeeComes)
 {
     AddRequest(1, QVariant());
     AddRequest(2, -5);
@@ -159,14 +161,14 @@ TEST_F(ReportForm, NameLabelKeepsItsResourceCaptionUntilAnEmployeeComes)
     EXPECT_EQ(PrepareAndWatchHeaders().value(0).Caption, QStringLiteral("QRLabel9"));
 }
 
-TEST_F(ReportForm, AnEmptyDatasetPrintsNothing)
+TEST_P(ReportForm, AnEmptyDatasetPrintsNothing)
 {
     OpenRequestsBySequence();
     EXPECT_FALSE(RptNmResce->QCKReporte->Prepare());
     EXPECT_EQ(RptNmResce->QCKReporte->PreparedPageCount(), 0);
 }
 
-TEST_F(ReportForm, CancellingThePageSetUpChangesNothing)
+TEST_P(ReportForm, CancellingThePageSetUpChangesNothing)
 {
     AddRequest(1, 1001);
     OpenRequestsBySequence();
@@ -201,7 +203,7 @@ namespace {
 
 // Labels and system data size themselves to their text: the run's date and
 // time print whole, on one line, and no header text is cut.
-TEST_F(ReportForm, HeaderLabelsAreAsWideAsTheirText)
+TEST_P(ReportForm, HeaderLabelsAreAsWideAsTheirText)
 {
     AddRequest(1, 1001);
     OpenRequestsBySequence();
@@ -221,6 +223,8 @@ TEST_F(ReportForm, HeaderLabelsAreAsWideAsTheirText)
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                          QStringLiteral("-singlefile"), pdf, OutputPath(QStringLiteral("report-form"))});
 }
+
+ZELVAR_ON_BOTH_BACKENDS(ReportForm);
 
 } // namespace
 } // namespace reportstest

@@ -48,9 +48,9 @@ const char* kFixture[] = {
 
 } // namespace
 
-void ReportsTest::SetUp()
+void ReportsFixture::SetUpOn(zelvartest::Backend backend)
 {
-    zelvartest::MakeTestDatabase(zelvartest::Backend::Sqlite, database_, QStringLiteral("nmresce.db"));
+    zelvartest::MakeTestDatabase(backend, database_, QStringLiteral("nmresce.db"));
     if (!database_)
         return;
     path_ = database_->location();
@@ -81,7 +81,7 @@ void ReportsTest::SetUp()
     };
 }
 
-void ReportsTest::TearDown()
+void ReportsFixture::TearDown()
 {
     delete DtmNmResce;
     DtmNmResce = nullptr;
@@ -90,12 +90,12 @@ void ReportsTest::TearDown()
     gStCodiUsua.clear();
 }
 
-void ReportsTest::Exec(const QString& sql, const QVariantList& values)
+void ReportsFixture::Exec(const QString& sql, const QVariantList& values)
 {
     database_->Exec(sql, values);
 }
 
-void ReportsTest::AddRequest(int sequence, const QVariant& employee, const QString& contract, const QString& withdrawal,
+void ReportsFixture::AddRequest(int sequence, const QVariant& employee, const QString& contract, const QString& withdrawal,
                              double value)
 {
     Exec(QStringLiteral("INSERT INTO NM_RESCE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, COD_EMPL, NRO_CONT, FEC_RESE,"
@@ -106,14 +106,14 @@ void ReportsTest::AddRequest(int sequence, const QVariant& employee, const QStri
           withdrawal});
 }
 
-void ReportsTest::OpenCompany()
+void ReportsFixture::OpenCompany()
 {
     dm()->QryGnEmpre->Close();
     dm()->QryGnEmpre->Params().ParamByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(kCompany);
     dm()->QryGnEmpre->Open();
 }
 
-void ReportsTest::Print(const std::function<void(TReportPreview&)>& inPreview)
+void ReportsFixture::Print(const std::function<void(TReportPreview&)>& inPreview)
 {
     inPreview_ = inPreview;
     dm()->Imprimir();

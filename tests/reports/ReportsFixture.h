@@ -28,9 +28,9 @@ inline const int kCompany = 7;
 // The date and time every report run prints.
 inline const QDateTime kRunTime(QDate(2024, 3, 5), QTime(14, 7, 9));
 
-class ReportsTest : public ::testing::Test {
+class ReportsFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUpOn(zelvartest::Backend backend);
     void TearDown() override;
 
     void Exec(const QString& sql, const QVariantList& values = {});
@@ -54,6 +54,9 @@ private:
     int previews_ = 0;
     std::function<void(TReportPreview&)> inPreview_;
 };
+
+// The cases run on an SQLite file and on a PostgreSQL database.
+class ReportsTest : public zelvartest::OnBackend<ReportsFixture> {};
 
 // Runs a poppler tool without a shell; returns its standard output, fails the test on error.
 using zelvartest::RunTool;

@@ -439,7 +439,7 @@ protected:
     }
 };
 
-TEST_F(RequestReport, OneBlockPerEmployeeWithTheFirstRequestsData)
+TEST_P(RequestReport, OneBlockPerEmployeeWithTheFirstRequestsData)
 {
     AddRequest(1, 1001, QStringLiteral("C-1001"), QStringLiteral("01"), 1500000.25);
     AddRequest(2, 1002, QStringLiteral("C-1002"), QStringLiteral("02"), 720.5);
@@ -471,7 +471,7 @@ TEST_F(RequestReport, OneBlockPerEmployeeWithTheFirstRequestsData)
     EXPECT_FALSE(text.contains(QStringLiteral("Carlos")));
 }
 
-TEST_F(RequestReport, RecordsOfOneEmployeeApartMakeSeparateBlocks)
+TEST_P(RequestReport, RecordsOfOneEmployeeApartMakeSeparateBlocks)
 {
     AddRequest(1, 1001);
     AddRequest(2, 1002);
@@ -487,7 +487,7 @@ TEST_F(RequestReport, RecordsOfOneEmployeeApartMakeSeparateBlocks)
     EXPECT_TRUE(Matches(text, QStringLiteral("Número de Registros de Detalle :\\s+3\\n")));
 }
 
-TEST_F(RequestReport, AnEmptyDatasetPrintsNoBlockAndACountOfZero)
+TEST_P(RequestReport, AnEmptyDatasetPrintsNoBlockAndACountOfZero)
 {
     OpenCompany();
     dm()->QryNmResce->Open();
@@ -503,7 +503,7 @@ TEST_F(RequestReport, AnEmptyDatasetPrintsNoBlockAndACountOfZero)
 
 // Three employee blocks fit on a Letter page; every page has the company
 // header and the footer with the program code and the user.
-TEST_F(RequestReport, EveryPageCarriesTheHeaderAndTheFooter)
+TEST_P(RequestReport, EveryPageCarriesTheHeaderAndTheFooter)
 {
     for (int i = 0; i < 7; ++i)
         AddRequest(i + 1, 1001 + i % 3 + 10 * (i / 3)); // seven different employees
@@ -518,7 +518,7 @@ TEST_F(RequestReport, EveryPageCarriesTheHeaderAndTheFooter)
 }
 
 // The export the preview offers carries the data module's document settings.
-TEST_F(RequestReport, ThePdfCarriesTheExportSettings)
+TEST_P(RequestReport, ThePdfCarriesTheExportSettings)
 {
     AddRequest(1, 1001);
     OpenCompany();
@@ -529,7 +529,7 @@ TEST_F(RequestReport, ThePdfCarriesTheExportSettings)
 }
 
 // Page 1 as a picture in the build tree, to look at the layout.
-TEST_F(RequestReport, WritesPageOneAsPng)
+TEST_P(RequestReport, WritesPageOneAsPng)
 {
     AddRequest(1, 1001, QStringLiteral("C-1001"), QStringLiteral("01"), 1500000.25);
     AddRequest(2, 1001, QStringLiteral("C-1001"), QStringLiteral("02"), 5000);
@@ -558,7 +558,7 @@ struct ValueCase {
     QVariant expected; // invalid: the slot stays as passed
 };
 
-TEST_F(RequestReport, GetValueAnswersTheFourExactNamesOnly)
+TEST_P(RequestReport, GetValueAnswersTheFourExactNamesOnly)
 {
     Application()->SetTag(12);
     gStCodiUsua = QStringLiteral("JPEREZ");
@@ -592,6 +592,8 @@ TEST_F(RequestReport, GetValueAnswersTheFourExactNamesOnly)
     EXPECT_EQ(slot, QVariant(QStringLiteral("ZNmResce")));
     FormatSettings().ShortDateFormat = savedFormat;
 }
+
+ZELVAR_ON_BOTH_BACKENDS(RequestReport);
 
 } // namespace
 } // namespace reportstest
