@@ -5,7 +5,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/suite/ctl/ZNotasDialog.h"
+#include "platform/suite/ctl/NoteDialog.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -86,7 +86,7 @@ void TZNotas::Click()
             return;
         }
         const QString llave = Llave();
-        TZNotasDialog dialog(nullptr, tituloForma_, LeerNota(llave),
+        TNoteDialog dialog(nullptr, tituloForma_, LeerNota(llave),
                              [this, llave](const QString& nota) { GuardarNota(llave, nota); });
         dialog.ShowModal();
     });

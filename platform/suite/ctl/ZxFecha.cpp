@@ -3,7 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/suite/ctl/ZFechaDialog.h"
+#include "platform/suite/ctl/DatePickDialog.h"
 #include "platform/vcl/Application.h"
 
 #include <QDateTime>
@@ -43,7 +43,7 @@ void TZxFecha::Click()
     RunHandler([this] {
         TField* field = Field();
         const QDate current = field->IsNull() ? QDate() : field->AsDateTime().date();
-        TZFechaDialog dialog(nullptr, current);
+        TDatePickDialog dialog(nullptr, current);
         if (dialog.ShowModal() == mrOk)
             AsignarFecha(dialog.Date());
     });

@@ -1,7 +1,7 @@
 #include "platform/suite/ctl/ZxFecha.h"
 
 #include "platform/db/DataSource.h"
-#include "platform/suite/ctl/ZCalendario.h"
+#include "platform/suite/ctl/MonthCalendar.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Interaction.h"
 #include "tests/suite/ctl/CtlFixtures.h"
@@ -28,7 +28,7 @@ protected:
     {
         return TInteraction::Steps({
             [date](TForm& form) {
-                auto* calendar = dynamic_cast<TZCalendario*>(FindNamedComponent(&form, QStringLiteral("Calendario")));
+                auto* calendar = dynamic_cast<TMonthCalendar*>(FindNamedComponent(&form, QStringLiteral("Calendario")));
                 ASSERT_NE(calendar, nullptr);
                 EXPECT_EQ(calendar->Date(), QDate(2020, 1, 5));   // starts on the field's date
                 calendar->SetDate(date);

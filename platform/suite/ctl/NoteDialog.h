@@ -11,11 +11,11 @@
 
 class TMemo;
 
-class TZNotasDialog : public TForm {
+class TNoteDialog : public TForm {
 public:
     using TSaveNote = std::function<void(const QString& note)>;
 
-    TZNotasDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save);
+    TNoteDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save);
 
     QString Note() const;
     TMemo* Memo() const { return memo_; }

@@ -1,10 +1,10 @@
-#include "platform/suite/ctl/ZCalendario.h"
+#include "platform/suite/ctl/MonthCalendar.h"
 
 #include "platform/vcl/Application.h"
 
 #include <QCalendarWidget>
 
-TZCalendario::TZCalendario(TComponent* owner) : TControl(owner, new QCalendarWidget())
+TMonthCalendar::TMonthCalendar(TComponent* owner) : TControl(owner, new QCalendarWidget())
 {
     Calendar()->setGridVisible(true);
     QObject::connect(Calendar(), &QCalendarWidget::activated, Calendar(), [this](QDate) {
@@ -15,17 +15,17 @@ TZCalendario::TZCalendario(TComponent* owner) : TControl(owner, new QCalendarWid
     });
 }
 
-QCalendarWidget* TZCalendario::Calendar() const
+QCalendarWidget* TMonthCalendar::Calendar() const
 {
     return static_cast<QCalendarWidget*>(Widget());
 }
 
-QDate TZCalendario::Date() const
+QDate TMonthCalendar::Date() const
 {
     return Calendar() ? Calendar()->selectedDate() : QDate();
 }
 
-void TZCalendario::SetDate(const QDate& date)
+void TMonthCalendar::SetDate(const QDate& date)
 {
     if (Calendar() && date.isValid())
         Calendar()->setSelectedDate(date);

@@ -1,11 +1,11 @@
-#include "platform/suite/ctl/ZFechaDialog.h"
+#include "platform/suite/ctl/DatePickDialog.h"
 
-#include "platform/suite/ctl/ZCalendario.h"
+#include "platform/suite/ctl/MonthCalendar.h"
 #include "platform/vcl/FormBuilder.h"
 
-TZFechaDialog::TZFechaDialog(TComponent* owner, const QDate& initial) : TForm(owner)
+TDatePickDialog::TDatePickDialog(TComponent* owner, const QDate& initial) : TForm(owner)
 {
-    SetName(QStringLiteral("ZFechaDialog"));
+    SetName(QStringLiteral("DatePickDialog"));
     SetCaption(QStringLiteral("Fecha"));
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
@@ -13,7 +13,7 @@ TZFechaDialog::TZFechaDialog(TComponent* owner, const QDate& initial) : TForm(ow
     SetClientHeight(248);
 
     const TFormBuilder build(this);
-    calendar_ = build.Control<TZCalendario>(QStringLiteral("Calendario"), this, {8, 8, 280, 196});
+    calendar_ = build.Control<TMonthCalendar>(QStringLiteral("Calendario"), this, {8, 8, 280, 196});
     calendar_->SetDate(initial.isValid() ? initial : QDate::currentDate());
     calendar_->OnDblClick = [this](TComponent*) { SetModalResult(mrOk); };
 
@@ -21,7 +21,7 @@ TZFechaDialog::TZFechaDialog(TComponent* owner, const QDate& initial) : TForm(ow
     build.CancelButton(QStringLiteral("BtnCancelar"), this, {200, 214, 88, 25}, QStringLiteral("Cancelar"));
 }
 
-QDate TZFechaDialog::Date() const
+QDate TDatePickDialog::Date() const
 {
     return calendar_->Date();
 }

@@ -8,9 +8,9 @@
 
 class QCalendarWidget;
 
-class TZCalendario : public TControl {
+class TMonthCalendar : public TControl {
 public:
-    explicit TZCalendario(TComponent* owner = nullptr);
+    explicit TMonthCalendar(TComponent* owner = nullptr);
 
     QDate Date() const;
     void SetDate(const QDate& date);

@@ -1,13 +1,13 @@
-#include "platform/suite/ctl/ZNotasDialog.h"
+#include "platform/suite/ctl/NoteDialog.h"
 
 #include "platform/vcl/Button.h"
 #include "platform/vcl/FormBuilder.h"
 #include "platform/vcl/Memo.h"
 
-TZNotasDialog::TZNotasDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save)
+TNoteDialog::TNoteDialog(TComponent* owner, const QString& caption, const QString& note, TSaveNote save)
     : TForm(owner), save_(std::move(save))
 {
-    SetName(QStringLiteral("ZNotasDialog"));
+    SetName(QStringLiteral("NoteDialog"));
     SetCaption(caption);
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
@@ -27,7 +27,7 @@ TZNotasDialog::TZNotasDialog(TComponent* owner, const QString& caption, const QS
     build.CancelButton(QStringLiteral("BtnCerrar"), this, {344, 266, 88, 25}, QStringLiteral("Cerrar"));
 }
 
-QString TZNotasDialog::Note() const
+QString TNoteDialog::Note() const
 {
     return memo_->Text();
 }
