@@ -1,9 +1,9 @@
 #include "tests/data/DataModuleFixture.h"
 #include "tests/support/CountingServer.h"
+#include "tests/support/StandInMainForm.h"
 
 #include "platform/protocol/AppServer.h"
 #include "platform/db/Connection.h"
-#include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
 #include "server/Registration.h"
@@ -75,14 +75,10 @@ void DataModuleFixture::SetUpOn(zelvartest::Backend backend)
 
     Application()->CreateForm(DtmNmResce);
 
-    mainForm_ = new TComponent(nullptr);
-    mainForm_->SetName(QStringLiteral("FrmNmResce"));
-    connection_ = new TDispatchConnection(mainForm_);
-    connection_->SetName(QStringLiteral("DCOMCnction"));
-    connection_->SetServerName(kCountingProgId);
-    connection_->SetLogin(zdb::ServerLogin{{}, {}, path_, kUser, kPassword});
-    ResolveGlobalFixups(mainForm_);
-    connection_->Open();
+    const zelvartest::StandInMainForm mainForm =
+        zelvartest::OpenStandInMainForm(kCountingProgId, zdb::ServerLogin{{}, {}, path_, kUser, kPassword});
+    mainForm_ = mainForm.form;
+    connection_ = mainForm.connection;
 }
 
 void DataModuleFixture::TearDown()

@@ -1,4 +1,5 @@
 #include "tests/forms/MainFormFixture.h"
+#include "tests/support/LookupDialog.h"
 
 #include "data/DNmResce.h"
 #include "lookup/DLLUFORM.h"
@@ -86,10 +87,7 @@ void MainFormFixture::SetUpOn(zelvartest::Backend backend)
 
 void MainFormFixture::TearDown()
 {
-    delete Captura;
-    Captura = nullptr;
-    gBtnCaptura = nullptr;
-    gSlTitulos = nullptr;
+    zelvartest::FreeLookupDialog();
     delete FrmNmResce;
     FrmNmResce = nullptr;
     delete DtmNmResce;

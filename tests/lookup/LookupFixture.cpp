@@ -1,5 +1,6 @@
 #include "tests/lookup/LookupFixture.h"
 #include "tests/support/CountingServer.h"
+#include "tests/support/LookupDialog.h"
 
 #include "platform/vcl/Application.h"
 #include "server/Registration.h"
@@ -97,10 +98,7 @@ void LookupFixture::SetUpOn(zelvartest::Backend backend)
 
 void LookupFixture::TearDown()
 {
-    delete Captura;
-    Captura = nullptr;
-    gBtnCaptura = nullptr;
-    gSlTitulos = nullptr;
+    zelvartest::FreeLookupDialog();
     owner_.reset();
 }
 

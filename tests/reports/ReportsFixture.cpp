@@ -1,9 +1,9 @@
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/StandInMainForm.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
 #include "server/Registration.h"
@@ -63,14 +63,10 @@ void ReportsFixture::SetUpOn(zelvartest::Backend backend)
     gStCodiUsua = kUser;
     Application()->CreateForm(DtmNmResce);
 
-    mainForm_ = new TComponent(nullptr);
-    mainForm_->SetName(QStringLiteral("FrmNmResce"));
-    connection_ = new TDispatchConnection(mainForm_);
-    connection_->SetName(QStringLiteral("DCOMCnction"));
-    connection_->SetServerName(QString::fromLatin1(znmresce::kServerProgId));
-    connection_->SetLogin(zdb::ServerLogin{{}, {}, path_, kUser, kPassword});
-    ResolveGlobalFixups(mainForm_);
-    connection_->Open();
+    const zelvartest::StandInMainForm mainForm = zelvartest::OpenStandInMainForm(
+        QString::fromLatin1(znmresce::kServerProgId), zdb::ServerLogin{{}, {}, path_, kUser, kPassword});
+    mainForm_ = mainForm.form;
+    connection_ = mainForm.connection;
 
     dm()->frxRNmResce->SetRunTime(kRunTime);
     dm()->frxRNmResce->OnPreview = [this](TReportPreview& preview) {
