@@ -87,7 +87,7 @@ bool EjecutarCaptura(TDispatchConnection* server, TDataSet* dataSet, TStrings* s
 
     EnsureShortDateFormat();
     form.ZXDBQbe1->SetFormatoFecha(FormatSettings().ShortDateFormat);
-    form.ZXDBQbe1->SetActivo(true);
+    form.ZXDBQbe1->SetActive(true);
     form.ZXDBQbe1->Inicializar(false);
     form.ZXDBQbe1->Zquery(lookup::EmptyResultCondition(form.ZXDBQbe1->Tag() != 0));
     form.DBGrid1->SetEnabled(true);

@@ -269,7 +269,7 @@ TEST_P(MainFormTest, NewRequestIsFilledThroughTheLookupsAndPostedToTheDatabase)
 
     s->Post();   // the server numbers the request past the company's last one
     EXPECT_EQ(s->State(), TDataSetState::Browse);
-    EXPECT_EQ(f->Aviso(), QString());
+    EXPECT_EQ(f->Notice(), QString());
     AwaitEdit(f, false);
 
     const QVariantList row = Row(QStringLiteral("SELECT COD_EMPL, NRO_CONT, EST_SOLI, ACT_USUA, ACT_ESTA, VAL_RESE"

@@ -93,19 +93,19 @@ TEST_P(KeyboardTest, RefusedPostSaysWhatIsMissingWithinItsPanelBesideAReadableCo
     ASSERT_EQ(DtmNmResce->QryNmResce->State(), TDataSetState::Insert);
     Press(f->ZNvgdrFrm, nbPost);
     EXPECT_EQ(DtmNmResce->QryNmResce->State(), TDataSetState::Insert);
-    EXPECT_EQ(f->Aviso(), QStringLiteral("Registro no grabado: Falta el código de retiro"));
-    EXPECT_EQ(f->LblAviso->Hint(), f->Aviso());
+    EXPECT_EQ(f->Notice(), QStringLiteral("Registro no grabado: Falta el código de retiro"));
+    EXPECT_EQ(f->LblAviso->Hint(), f->Notice());
     EXPECT_EQ(Row(QStringLiteral("SELECT COUNT(*) FROM NM_RESCE")).value(0), QVariant(7));
 
     // However long the notice, it ends in "…" inside its own room.
     const QString longText = QStringLiteral("Registro no grabado: ") + QString(40, u'é') + QStringLiteral(" fin");
-    f->MostrarAviso(longText);
+    f->ShowNotice(longText);
     const auto* notice = static_cast<QLabel*>(f->LblAviso->Widget());
     const QRect counter = f->PnlRegistro->Widget()->geometry();
     EXPECT_FALSE(notice->geometry().intersects(counter));
     EXPECT_TRUE(notice->text().endsWith(u'…')) << notice->text().toStdString();
     EXPECT_LE(notice->fontMetrics().horizontalAdvance(notice->text()), notice->contentsRect().width());
-    EXPECT_EQ(f->Aviso(), longText);
+    EXPECT_EQ(f->Notice(), longText);
     EXPECT_EQ(f->LblAviso->Hint(), longText);
     const QString position = f->PnlRegistro->Caption();
     EXPECT_FALSE(position.isEmpty());

@@ -61,7 +61,7 @@ TDataSet* Requests()
 QString Notice()
 {
     auto* form = dynamic_cast<TfrmFormaMaestro*>(Application()->FindComponent(QStringLiteral("FrmNmResce")));
-    return form ? form->Aviso() : QString();
+    return form ? form->Notice() : QString();
 }
 
 } // namespace hosttest

@@ -126,7 +126,7 @@ TEST_P(MainFormCommands, APrintTheServerRefusesLeavesTheListOpen)
     EXPECT_TRUE(DtmNmResce->QryNmResce->Active());
     EXPECT_EQ(DtmNmResce->QryNmResce->CommandText(), commandText);
     EXPECT_EQ(DtmNmResce->QryNmResce->RecordCount(), 2);
-    EXPECT_EQ(FrmNmResce->DBQbe1->Condicion(), condition);
+    EXPECT_EQ(FrmNmResce->DBQbe1->Condition(), condition);
 }
 
 TEST_P(MainFormCommands, CancellingThePageSetUpChangesNothing)

@@ -30,50 +30,50 @@ TDispatchConnection* TZNotas::Connection() const
     return connection;
 }
 
-QString TZNotas::FormaDeNotas() const
+QString TZNotas::NotesForm() const
 {
-    return forma_.isEmpty() ? programa_ : forma_;
+    return form_.isEmpty() ? program_ : form_;
 }
 
-QList<TField*> TZNotas::CamposLlave() const
+QList<TField*> TZNotas::KeyFields() const
 {
-    QStringList nombres = campo_.split(u';', Qt::SkipEmptyParts);
+    QStringList names = keyFieldNames_.split(u';', Qt::SkipEmptyParts);
     for (const TIndexDef& index : dataSet_->IndexDefs())
-        if (nombres.isEmpty() && index.Unique)
-            nombres = index.Fields;
-    QList<TField*> campos;
-    for (const QString& nombre : nombres)
-        if (!nombre.trimmed().isEmpty())
-            campos.append(dataSet_->FieldByName(nombre.trimmed()));
-    if (campos.isEmpty())
+        if (names.isEmpty() && index.Unique)
+            names = index.Fields;
+    QList<TField*> fields;
+    for (const QString& name : names)
+        if (!name.trimmed().isEmpty())
+            fields.append(dataSet_->FieldByName(name.trimmed()));
+    if (fields.isEmpty())
         throw Exception(QStringLiteral("%1: no tiene campos llave para las notas").arg(Name()));
-    return campos;
+    return fields;
 }
 
-QString TZNotas::Llave() const
+QString TZNotas::RecordKey() const
 {
     if (!dataSet_ || !dataSet_->Active() || dataSet_->IsEmpty())
         throw Exception(QStringLiteral("No hay registro seleccionado"));
-    QStringList valores;
-    for (const TField* campo : CamposLlave()) {
-        if (campo->IsNull())
+    QStringList values;
+    for (const TField* field : KeyFields()) {
+        if (field->IsNull())
             throw Exception(QStringLiteral("El registro no tiene valor en «%1»; sus notas no se pueden abrir")
-                                .arg(campo->DisplayLabel()));
-        valores.append(campo->AsString());
+                                .arg(field->DisplayLabel()));
+        values.append(field->AsString());
     }
-    return valores.join(u';');
+    return values.join(u';');
 }
 
-QString TZNotas::LeerNota(const QString& llave)
+QString TZNotas::ReadNote(const QString& key)
 {
-    QList<TDispatchConnection::TDispArg> args{{FormaDeNotas(), false}, {llave, false}, {QString(), true}};
+    QList<TDispatchConnection::TDispArg> args{{NotesForm(), false}, {key, false}, {QString(), true}};
     Connection()->Invoke(QStringLiteral("LeerNota"), args);
     return args.at(2).value.toString();
 }
 
-void TZNotas::GuardarNota(const QString& llave, const QString& nota)
+void TZNotas::SaveNote(const QString& key, const QString& note)
 {
-    QList<TDispatchConnection::TDispArg> args{{FormaDeNotas(), false}, {llave, false}, {nota, false}};
+    QList<TDispatchConnection::TDispArg> args{{NotesForm(), false}, {key, false}, {note, false}};
     Connection()->Invoke(QStringLiteral("GuardarNota"), args);
 }
 
@@ -85,9 +85,9 @@ void TZNotas::Click()
             ShowMessage(QStringLiteral("No hay registro seleccionado"));
             return;
         }
-        const QString llave = Llave();
-        TNoteDialog dialog(nullptr, tituloForma_, LeerNota(llave),
-                             [this, llave](const QString& nota) { GuardarNota(llave, nota); });
+        const QString key = RecordKey();
+        TNoteDialog dialog(nullptr, windowCaption_, ReadNote(key),
+                           [this, key](const QString& note) { SaveNote(key, note); });
         dialog.ShowModal();
     });
 }

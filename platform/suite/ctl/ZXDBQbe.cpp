@@ -18,7 +18,7 @@ void TZXDBQbe::SetDataset(TDataSet* dataSet)
     dataSet_ = dataSet;
     baseQuery_.clear();
     baseTaken_ = false;
-    condicion_.clear();
+    condition_.clear();
     filtered_ = false;
     lastCommand_.clear();
 }
@@ -49,7 +49,7 @@ void TZXDBQbe::EnsureBaseQuery()
 TQbeOptions TZXDBQbe::Options() const
 {
     TQbeOptions options;
-    options.FormatoFecha = formatoFecha_;
+    options.FormatoFecha = dateFormat_;
     options.SQLUpperCase = sqlUpperCase_;
     return options;
 }
@@ -61,7 +61,7 @@ void TZXDBQbe::Inicializar(bool abrir)
     if (!baseTaken_ || current != lastCommand_)
         baseQuery_ = current;
     baseTaken_ = true;
-    condicion_.clear();
+    condition_.clear();
     filtered_ = false;
     if (abrir)
         Zquery(QString());
@@ -79,7 +79,7 @@ void TZXDBQbe::ApplyFilter(const QString& condition)
 
 void TZXDBQbe::Requery()
 {
-    Run(condicion_, filtered_);
+    Run(condition_, filtered_);
 }
 
 void TZXDBQbe::Run(const QString& condition, bool filtered)
@@ -90,9 +90,9 @@ void TZXDBQbe::Run(const QString& condition, bool filtered)
         throw EDatabaseError(QStringLiteral("%1: el conjunto de datos no admite condiciones").arg(Name()));
     EnsureBaseQuery();
     const QString text = filtered ? QbeFilteredQuery(baseQuery_, condition) : baseQuery_ + condition;
-    const QString earlierCondition = std::exchange(condicion_, condition);
+    const QString earlierCondition = std::exchange(condition_, condition);
     const bool earlierFiltered = std::exchange(filtered_, filtered);
-    if (!refrescar_ && dataSet_->Active() && CommandText() == text)
+    if (!refresh_ && dataSet_->Active() && CommandText() == text)
         return;
     try {
         if (client) {
@@ -103,7 +103,7 @@ void TZXDBQbe::Run(const QString& condition, bool filtered)
             dataSet_->Open();
         }
     } catch (const Exception&) {
-        condicion_ = earlierCondition;
+        condition_ = earlierCondition;
         filtered_ = earlierFiltered;
         throw;
     }
@@ -116,7 +116,7 @@ bool TZXDBQbe::Ejecutar()
     // The fields the prompt offers are those of the open dataset.
     if (!dataSet_->Active())
         Requery();
-    TZQbePrompt prompt(nullptr, *dataSet_, Options(), permiteFiltro_);
+    TZQbePrompt prompt(nullptr, *dataSet_, Options(), allowFilter_);
     switch (prompt.ShowModal()) {
     case mrOk:
         ApplyFilter(prompt.Condition());
@@ -132,7 +132,7 @@ bool TZXDBQbe::Ejecutar()
 void TZXDBQbe::Click()
 {
     TSpeedButton::Click();
-    if (!activo_ || !Enabled())
+    if (!active_ || !Enabled())
         return;
     RunHandler([this] { Ejecutar(); });
 }

@@ -31,18 +31,18 @@ public:
     // callers of Zquery choose their condition's first word by it.
 
     // The format the prompt reads typed dates with.
-    const QString& FormatoFecha() const { return formatoFecha_; }
-    void SetFormatoFecha(const QString& format) { formatoFecha_ = format; }
+    const QString& FormatoFecha() const { return dateFormat_; }
+    void SetFormatoFecha(const QString& format) { dateFormat_ = format; }
     // Clicking opens the prompt only while the button is active.
-    bool Activo() const { return activo_; }
-    void SetActivo(bool activo) { activo_ = activo; }
+    bool Active() const { return active_; }
+    void SetActive(bool active) { active_ = active; }
     // The prompt offers "Quitar filtro", which runs the base query unchanged.
-    bool PermiteFiltro() const { return permiteFiltro_; }
-    void SetPermiteFiltro(bool permite) { permiteFiltro_ = permite; }
+    bool PermiteFiltro() const { return allowFilter_; }
+    void SetPermiteFiltro(bool allow) { allowFilter_ = allow; }
     // On: Zquery always re-reads the rows. Off: an open dataset whose command
     // text would not change is left as it is.
-    bool Refrescar() const { return refrescar_; }
-    void SetRefrescar(bool refrescar) { refrescar_ = refrescar; }
+    bool Refrescar() const { return refresh_; }
+    void SetRefrescar(bool refresh) { refresh_ = refresh; }
     // Text columns and typed text values are compared in capitals.
     bool SQLUpperCase() const { return sqlUpperCase_; }
     void SetSQLUpperCase(bool upper) { sqlUpperCase_ = upper; }
@@ -63,12 +63,12 @@ public:
 
     const QString& BaseQuery() const { return baseQuery_; }
     // The condition of the last Zquery or ApplyFilter.
-    const QString& Condicion() const { return condicion_; }
+    const QString& Condition() const { return condition_; }
     // Whether the last run was an ApplyFilter.
     bool Filtered() const { return filtered_; }
     TQbeOptions Options() const;
 
-    // Opens the query-by-example prompt (as a click does while Activo);
+    // Opens the query-by-example prompt (as a click does while Active);
     // true when the user ran a query from it.
     bool Ejecutar();
 
@@ -82,14 +82,14 @@ private:
     void CheckDataset() const;
 
     TReference<TDataSet> dataSet_{this, [this] { baseTaken_ = false; }};
-    QString formatoFecha_ = QStringLiteral("dd/MM/yyyy");
-    bool activo_ = true;
-    bool permiteFiltro_ = true;
-    bool refrescar_ = true;
+    QString dateFormat_ = QStringLiteral("dd/MM/yyyy");
+    bool active_ = true;
+    bool allowFilter_ = true;
+    bool refresh_ = true;
     bool sqlUpperCase_ = false;
     QString baseQuery_;
     bool baseTaken_ = false;
-    QString condicion_;
+    QString condition_;
     bool filtered_ = false;
     QString lastCommand_;
 };

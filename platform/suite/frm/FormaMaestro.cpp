@@ -118,7 +118,7 @@ void TfrmFormaMaestro::NoticeRefusedPosts(TDataSet* dataSet)
 {
     TDataSet::TDataSetErrorEvent previous = dataSet->OnPostError;
     dataSet->OnPostError = [this, previous](TDataSet* sender, EDatabaseError& error, TDataAction& action) {
-        MostrarAviso(QStringLiteral("Registro no grabado: %1").arg(error.Message()));
+        ShowNotice(QStringLiteral("Registro no grabado: %1").arg(error.Message()));
         if (previous)
             previous(sender, error, action);
     };
@@ -176,11 +176,11 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*sender*/)
 void TfrmFormaMaestro::dtsFrmDataChange(TComponent* /*sender*/, TField* field)
 {
     if (!field)
-        MostrarAviso(QString());
-    PnlRegistro->SetCaption(PosicionRegistro());
+        ShowNotice(QString());
+    PnlRegistro->SetCaption(RecordPosition());
 }
 
-QString TfrmFormaMaestro::PosicionRegistro() const
+QString TfrmFormaMaestro::RecordPosition() const
 {
     const TDataSet* data = dtsFrm->DataSet();
     if (!data || !data->Active())
@@ -188,13 +188,13 @@ QString TfrmFormaMaestro::PosicionRegistro() const
     return QStringLiteral("Registro %1 de %2").arg(data->RecNo()).arg(data->RecordCount());
 }
 
-void TfrmFormaMaestro::MostrarAviso(const QString& notice)
+void TfrmFormaMaestro::ShowNotice(const QString& notice)
 {
     LblAviso->SetCaption(notice);
     LblAviso->SetHint(notice);
 }
 
-QString TfrmFormaMaestro::Aviso() const
+QString TfrmFormaMaestro::Notice() const
 {
     return LblAviso->Caption();
 }

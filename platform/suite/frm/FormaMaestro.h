@@ -96,10 +96,10 @@ public:
     const QList<TComponent*>& RptPreview() const { return rptPreview_.Items(); }
 
     // The record position as the status panel shows it; empty while closed.
-    QString PosicionRegistro() const;
+    QString RecordPosition() const;
     // A notice in the status panel; empty text clears it.
-    void MostrarAviso(const QString& notice);
-    QString Aviso() const;
+    void ShowNotice(const QString& notice);
+    QString Notice() const;
 
 private:
     void CreateComponents();

@@ -114,7 +114,7 @@ TEST_F(ZXDBQbeTest, FailedOpenPutsTheDatasetBack)
         EXPECT_EQ(served.dataSet.Active(), serverStillAnswers);
         EXPECT_EQ(served.dataSet.CommandText(), kBase + earlier);
         EXPECT_EQ(served.dataSet.SQL().Text(), kBase + earlier + QStringLiteral("\r\n"));
-        EXPECT_EQ(qbe.Condicion(), earlier);
+        EXPECT_EQ(qbe.Condition(), earlier);
         EXPECT_FALSE(qbe.Filtered());
         EXPECT_EQ(qbe.BaseQuery(), kBase);
         EXPECT_EQ(served.dataSet.RecordCount(), serverStillAnswers ? 2 : 0);
@@ -170,7 +170,7 @@ TEST_F(ZXDBQbePromptTest, TypedValuesBecomeTheConditionAsLiterals)
     EXPECT_TRUE(Interaction().Problems().isEmpty()) << Interaction().Problems().join(u'\n').toStdString();
     const QString condition = QStringLiteral(" WHERE UPPER(NOM_EMPL) = 'X'' OR 1=1 --' AND SUELDO >= 1000 ");
     EXPECT_EQ(LastSent(), Filtered(kBase, condition));
-    EXPECT_EQ(qbe.Condicion(), condition);
+    EXPECT_EQ(qbe.Condition(), condition);
     EXPECT_TRUE(qbe.Filtered());
     ASSERT_EQ(Interaction().Shown().size(), 1);
     EXPECT_EQ(Interaction().Shown().first().Kind, TShownKind::Form);
@@ -230,7 +230,7 @@ TEST_F(ZXDBQbePromptTest, QuitarFiltroRunsTheBaseQuery)
 
 TEST_F(ZXDBQbePromptTest, InactiveButtonOpensNoPrompt)
 {
-    qbe.SetActivo(false);
+    qbe.SetActive(false);
     qbe.Click();
     EXPECT_TRUE(Interaction().Shown().isEmpty());
 }

@@ -60,7 +60,7 @@ TEST_F(FormaMaestroTest, CreationOpensTheFixtureForTheLoginCompanyThroughTheOver
     EXPECT_FALSE(form->DBEdit1->Text().isEmpty());
     EXPECT_EQ(form->DBEUsuario->Text(), Campo(form->QryNmResce, "ACT_USUA"));
     EXPECT_FALSE(form->DBEUsuario->Text().isEmpty());
-    EXPECT_EQ(form->PosicionRegistro(), QStringLiteral("Registro 1 de 3"));
+    EXPECT_EQ(form->RecordPosition(), QStringLiteral("Registro 1 de 3"));
     EXPECT_EQ(form->PnlRegistro->Caption(), QStringLiteral("Registro 1 de 3"));
 
     // Companies by code, whatever order the table holds them in.
@@ -141,7 +141,7 @@ TEST_F(FormaMaestroTest, CompanyChangeMakesTheChoiceCurrentAndReopensWithTheUser
     EXPECT_EQ(Application()->Tag(), 1);
     EXPECT_EQ(gStCodiEmpr, QStringLiteral("1"));
     EXPECT_EQ(form->QryNmResce->RecordCount(), 4);   // re-read from the server
-    EXPECT_EQ(form->PosicionRegistro(), QStringLiteral("Registro 1 de 4"));
+    EXPECT_EQ(form->RecordPosition(), QStringLiteral("Registro 1 de 4"));
 
     // A condition the user chose survives the change of company.
     const QString condition = QStringLiteral(" WHERE COD_EMPR = 2");
@@ -188,12 +188,12 @@ TEST_F(FormaMaestroTest, RowRefusedByTheServerIsNoticedUntilTheNextMove)
     data->FieldByName(QStringLiteral("COD_EMPL"))->SetAsString(employee);
     EXPECT_THROW(data->Post(), EDatabaseError);
 
-    EXPECT_TRUE(form->Aviso().startsWith(QStringLiteral("Registro no grabado: "))) << form->Aviso().toStdString();
+    EXPECT_TRUE(form->Notice().startsWith(QStringLiteral("Registro no grabado: "))) << form->Notice().toStdString();
     EXPECT_EQ(data->State(), TDataSetState::Insert);
 
     data->Cancel();
     data->First();
-    EXPECT_TRUE(form->Aviso().isEmpty());
+    EXPECT_TRUE(form->Notice().isEmpty());
 }
 
 TEST_F(FormaMaestroTest, HostResizesWidthThenHeightAndPreviewKeepsLiveDataModules)
