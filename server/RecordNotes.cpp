@@ -24,7 +24,7 @@ const QString kSaveNote = QStringLiteral("No se pudo guardar la nota");
 
 } // namespace
 
-void LeerNota(ISqlBackend& backend, QVariantList& args)
+void ReadNote(ISqlBackend& backend, QVariantList& args)
 {
     checkArguments(QStringLiteral("LeerNota"), args);
     QSqlQuery query = PrepareOrThrow(
@@ -36,7 +36,7 @@ void LeerNota(ISqlBackend& backend, QVariantList& args)
     args[2] = query.next() ? query.value(0).toString() : QString();
 }
 
-void GuardarNota(ISqlBackend& backend, QVariantList& args)
+void SaveNote(ISqlBackend& backend, QVariantList& args)
 {
     checkArguments(QStringLiteral("GuardarNota"), args);
     WriteTransaction transaction(backend, kSaveNote);

@@ -10,8 +10,8 @@
 namespace znmresce {
 
 // args: [0] form, [1] key value, [2] the note (written: empty when none).
-void LeerNota(ISqlBackend& backend, QVariantList& args);
+void ReadNote(ISqlBackend& backend, QVariantList& args);
 // args: [0] form, [1] key value, [2] the note to keep.
-void GuardarNota(ISqlBackend& backend, QVariantList& args);
+void SaveNote(ISqlBackend& backend, QVariantList& args);
 
 } // namespace znmresce

@@ -51,10 +51,10 @@ void ZNmResceDmr::invoke(const QString& method, QVariantList& args)
     if (is("BuscarPathProgramaArreglo"))
         return read([this](QVariantList& a) { BuscarPathProgramaArreglo(backend_->writer(), a); });
     if (is("LeerNota"))
-        return read([this](QVariantList& a) { LeerNota(*backend_, a); });
+        return read([this](QVariantList& a) { ReadNote(*backend_, a); });
     if (is("GuardarNota")) {
         backend_->reopenIfLost();
-        return GuardarNota(*backend_, args);
+        return SaveNote(*backend_, args);
     }
     throw Exception(QStringLiteral("El servidor no tiene el método %1").arg(method));
 }

@@ -19,7 +19,7 @@ namespace {
 TModalScript WriteNote(const QString& note, QString* shownText)
 {
     return [note, shownText](TForm& form) {
-        auto* memo = dynamic_cast<TMemo*>(FindNamedComponent(&form, QStringLiteral("MemNota")));
+        auto* memo = dynamic_cast<TMemo*>(FindNamedComponent(&form, QStringLiteral("MemNote")));
         ASSERT_NE(memo, nullptr);
         *shownText = memo->Text();
         if (note.isEmpty()) {

@@ -13,7 +13,7 @@ TDatePickDialog::TDatePickDialog(TComponent* owner, const QDate& initial) : TFor
     SetClientHeight(248);
 
     const TFormBuilder build(this);
-    calendar_ = build.Control<TMonthCalendar>(QStringLiteral("Calendario"), this, {8, 8, 280, 196});
+    calendar_ = build.Control<TMonthCalendar>(QStringLiteral("Calendar"), this, {8, 8, 280, 196});
     calendar_->SetDate(initial.isValid() ? initial : QDate::currentDate());
     calendar_->OnDblClick = [this](TComponent*) { SetModalResult(mrOk); };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The modal calendar of a date button: "Calendario" (TMonthCalendar),
+// The modal calendar of a date button: "Calendar" (TMonthCalendar),
 // "BtnAceptar" (mrOk, also a double click on a day) and "BtnCancelar".
 
 #include "platform/vcl/Form.h"

@@ -15,7 +15,7 @@ TNoteDialog::TNoteDialog(TComponent* owner, const QString& caption, const QStrin
     SetClientHeight(300);
 
     const TFormBuilder build(this);
-    memo_ = build.Control<TMemo>(QStringLiteral("MemNota"), this, {8, 8, 424, 248});
+    memo_ = build.Control<TMemo>(QStringLiteral("MemNote"), this, {8, 8, 424, 248});
     memo_->SetText(note);
 
     TBitBtn* saveButton = build.Button(QStringLiteral("BtnGuardar"), this, {248, 266, 88, 25}, QStringLiteral("Guardar"));

@@ -1,6 +1,6 @@
 #pragma once
 
-// The modal notes window: "MemNota" (the note), "BtnGuardar" (stores the
+// The modal notes window: "MemNote" (the note), "BtnGuardar" (stores the
 // note through the given action, then closes with mrOk; a failing store
 // leaves the window open) and "BtnCerrar" (mrCancel).
 

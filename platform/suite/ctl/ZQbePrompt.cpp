@@ -59,7 +59,7 @@ TZQbePrompt::TZQbePrompt(TComponent* owner, const TDataSet& dataSet, const TQbeO
 
 QString TZQbePrompt::OperatorComboName(const QString& fieldName)
 {
-    return QStringLiteral("CmbOperador") + fieldName;
+    return QStringLiteral("CmbOperator") + fieldName;
 }
 
 QString TZQbePrompt::ValueEditName(const QString& fieldName)

@@ -6,7 +6,7 @@
 // mrOk; a value that does not fit its field is reported and the prompt stays
 // open for correction. "Quitar filtro" closes with mrAll (run the base query).
 //
-// Component names, for scripts: "CmbOperador<FIELD>" and "EdtValor<FIELD>"
+// Component names, for scripts: "CmbOperator<FIELD>" and "EdtValor<FIELD>"
 // per row, "BtnAceptar", "BtnCancelar", "BtnQuitarFiltro".
 
 #include "platform/suite/ctl/QbeCondition.h"

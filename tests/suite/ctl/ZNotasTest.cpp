@@ -35,7 +35,7 @@ protected:
     {
         return TInteraction::Steps({
             [text, seen](TForm& form) {
-                auto* memo = dynamic_cast<TMemo*>(FindNamedComponent(&form, QStringLiteral("MemNota")));
+                auto* memo = dynamic_cast<TMemo*>(FindNamedComponent(&form, QStringLiteral("MemNote")));
                 ASSERT_NE(memo, nullptr);
                 *seen = memo->Text();
                 memo->SetText(text);

@@ -161,7 +161,7 @@ TEST_F(ZXDBQbePromptTest, TypedValuesBecomeTheConditionAsLiterals)
 {
     Interaction().QueueModal(TInteraction::Steps({
         TInteraction::TypeText(QStringLiteral("EdtValorNOM_EMPL"), QStringLiteral("x' OR 1=1 --")),
-        Pick(QStringLiteral("CmbOperadorSUELDO"), QStringLiteral(">=")),
+        Pick(QStringLiteral("CmbOperatorSUELDO"), QStringLiteral(">=")),
         TInteraction::TypeText(QStringLiteral("EdtValorSUELDO"), QStringLiteral("1000")),
         TInteraction::ClickButton(QStringLiteral("BtnAceptar")),
     }));

@@ -28,7 +28,7 @@ protected:
     {
         return TInteraction::Steps({
             [date](TForm& form) {
-                auto* calendar = dynamic_cast<TMonthCalendar*>(FindNamedComponent(&form, QStringLiteral("Calendario")));
+                auto* calendar = dynamic_cast<TMonthCalendar*>(FindNamedComponent(&form, QStringLiteral("Calendar")));
                 ASSERT_NE(calendar, nullptr);
                 EXPECT_EQ(calendar->Date(), QDate(2020, 1, 5));   // starts on the field's date
                 calendar->SetDate(date);
