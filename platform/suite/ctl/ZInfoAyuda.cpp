@@ -80,7 +80,7 @@ void TZInfoAyuda::AsignarEventosMouseDown(const QList<TLabel*>& labels, const QV
         Entry& entry = EntryOf(label);
         entry.hasPath = true;
         entry.path = paths.at(i).toString();
-        label->OnMouseDown = [this, label](TComponent*, TMouseButton, TShiftState, int, int) { AbrirPrograma(label); };
+        label->OnMouseDown = [this, label](TComponent*, TMouseButton, TShiftState, int, int) { OpenProgram(label); };
     }
 }
 
@@ -136,7 +136,7 @@ QVariantList TZInfoAyuda::KeyValuesOf(const TLabel* label) const
     return values;
 }
 
-void TZInfoAyuda::AbrirPrograma(TLabel* label)
+void TZInfoAyuda::OpenProgram(TLabel* label)
 {
     const QString path = PathOf(label);
     const TLauncher& launcher = Launcher();

@@ -55,7 +55,7 @@ public:
 
     // What a press on `label` does: the launcher, else the message
     // "Programa no disponible: <path>".
-    void AbrirPrograma(TLabel* label);
+    void OpenProgram(TLabel* label);
 
 private:
     struct Entry {

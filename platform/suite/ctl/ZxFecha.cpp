@@ -27,7 +27,7 @@ TField* TZxFecha::Field() const
     return dataSource_->DataSet()->FieldByName(datField_);
 }
 
-bool TZxFecha::AsignarFecha(const QDate& date)
+bool TZxFecha::AssignDate(const QDate& date)
 {
     if (!Editando() || !date.isValid())
         return false;
@@ -45,6 +45,6 @@ void TZxFecha::Click()
         const QDate current = field->IsNull() ? QDate() : field->AsDateTime().date();
         TDatePickDialog dialog(nullptr, current);
         if (dialog.ShowModal() == mrOk)
-            AsignarFecha(dialog.Date());
+            AssignDate(dialog.Date());
     });
 }

@@ -25,7 +25,7 @@ public:
     // Whether a click would write: the dataset edits or inserts.
     bool Editando() const;
     // Writes `date` (at midnight) into the field while editing; false otherwise.
-    bool AsignarFecha(const QDate& date);
+    bool AssignDate(const QDate& date);
 
     // Opens the calendar while editing; browsing does nothing.
     void Click() override;

@@ -52,7 +52,7 @@ TEST_F(ZxFechaTest, WritesTheChosenDateOnlyWhileEditing)
     button.Click();
     EXPECT_TRUE(Interaction().Shown().isEmpty());
     EXPECT_EQ(Stored(), QDate(2020, 1, 5));
-    EXPECT_FALSE(button.AsignarFecha(QDate(2024, 3, 15)));
+    EXPECT_FALSE(button.AssignDate(QDate(2024, 3, 15)));
 
     local.dataSet.Edit();
     button.Click();
@@ -75,7 +75,7 @@ TEST_F(ZxFechaTest, InsertCountsAsEditing)
 {
     local.dataSet.Insert();
     EXPECT_TRUE(button.Editando());
-    EXPECT_TRUE(button.AsignarFecha(QDate(2023, 7, 1)));
+    EXPECT_TRUE(button.AssignDate(QDate(2023, 7, 1)));
     EXPECT_EQ(Stored(), QDate(2023, 7, 1));
     local.dataSet.Cancel();
     EXPECT_FALSE(button.Editando());
