@@ -6,6 +6,7 @@
 // znmresce-server over loopback gRPC is set beside the in-process open
 // (goal: within twice both).
 
+#include "bench/support/RatioReporter.h"
 #include "bench/support/ServerProcess.h"
 #include "data/DNmResce.h"
 #include "platform/db/Connection.h"
@@ -27,7 +28,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -219,36 +219,13 @@ void DirectLookups(benchmark::State& state)
 }
 
 // Prints the data module's time per open against the direct lookups.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double module = find("DataModuleOpen");
-        const double direct = find("DirectLookups");
-        if (module > 0 && direct > 0)
-            std::printf("ratio QryNmResce open / direct lookups: %.2f (goal: within 2x)\n", module / direct);
-        const double remote = find("RemoteDataModuleOpen");
-        if (remote > 0 && module > 0)
-            std::printf("ratio remote QryNmResce open / in-process open: %.2f (goal: within 2x)\n", remote / module);
-    }
-
-private:
-    double find(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : times_)
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        return 0;
-    }
-    std::map<std::string, double> times_;
-};
+void PrintRatios(const zelvarbench::RatioReporter& reporter)
+{
+    if (const auto ratio = reporter.Ratio("DataModuleOpen", "DirectLookups"))
+        std::printf("ratio QryNmResce open / direct lookups: %.2f (goal: within 2x)\n", *ratio);
+    if (const auto ratio = reporter.Ratio("RemoteDataModuleOpen", "DataModuleOpen"))
+        std::printf("ratio remote QryNmResce open / in-process open: %.2f (goal: within 2x)\n", *ratio);
+}
 
 } // namespace
 
@@ -264,8 +241,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zelvarbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

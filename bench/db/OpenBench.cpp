@@ -1,6 +1,7 @@
 // Opening a 100,000 x 15 dataset from a memory provider against a plain loop
 // copying the same values, and a partial case-insensitive Locate over it.
 
+#include "bench/support/RatioReporter.h"
 #include "platform/db/ClientDataSet.h"
 #include "tests/support/MemoryServer.h"
 
@@ -8,8 +9,6 @@
 
 #include <QDateTime>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -144,34 +143,22 @@ void BM_LocatePartialCaseInsensitive(benchmark::State& state)
 }
 BENCHMARK(BM_LocatePartialCaseInsensitive)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time per iteration of every run to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> perIteration;
-};
+// Prints each open's time against the plain copy of the same rows.
+void PrintRatios(const zelvarbench::RatioReporter& reporter)
+{
+    for (const char* name : {"BM_OpenDataSet", "BM_OpenDataSetConverting", "BM_OpenDataSetFiltered"})
+        if (const auto ratio = reporter.Ratio(name, "BM_PlainCopy"))
+            std::printf("%s / BM_PlainCopy = %.2f (goal <= 1.50)\n", name, *ratio);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zelvarbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.perIteration.find("BM_PlainCopy");
-    if (plain != reporter.perIteration.end() && plain->second > 0) {
-        for (const char* name : {"BM_OpenDataSet", "BM_OpenDataSetConverting", "BM_OpenDataSetFiltered"}) {
-            const auto it = reporter.perIteration.find(name);
-            if (it != reporter.perIteration.end())
-                std::printf("%s / BM_PlainCopy = %.2f (goal <= 1.50)\n", name, it->second / plain->second);
-        }
-    }
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

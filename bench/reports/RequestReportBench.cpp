@@ -7,6 +7,7 @@
 // shown and bound to the requests, beside the same preparation without it.
 // The goal: at most a tenth more with the form.
 
+#include "bench/support/RatioReporter.h"
 #include "data/DNmResce.h"
 #include "forms/UNmResce.h"
 #include "lookup/DLLUFORM.h"
@@ -29,9 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -279,18 +278,15 @@ BENCHMARK(WritePreparedPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 BENCHMARK(PreparePrintWithoutForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(PreparePrintWithForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Keeps each benchmark's real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-    }
-    std::map<std::string, double> seconds;
-};
+// Prints the export against the open and the preparation with the main form against without it.
+void PrintRatios(const zelvarbench::RatioReporter& reporter)
+{
+    if (const auto ratio = reporter.Ratio("ExportRequestReport", "OpenRequests"))
+        std::printf("export / open: %.3f (goal: at most 0.5) -> %s\n", *ratio, *ratio <= 0.5 ? "met" : "NOT met");
+    if (const auto ratio = reporter.Ratio("PreparePrintWithForm", "PreparePrintWithoutForm"))
+        std::printf("ratio with form / without form: %.3f (goal: at most 1.1) -> %s\n", *ratio,
+                    *ratio <= 1.1 ? "met" : "NOT met");
+}
 
 } // namespace
 
@@ -300,21 +296,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zelvarbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto open = reporter.seconds.find("OpenRequests");
-    const auto exported = reporter.seconds.find("ExportRequestReport");
-    if (open != reporter.seconds.end() && exported != reporter.seconds.end() && open->second > 0) {
-        const double ratio = exported->second / open->second;
-        std::printf("export / open: %.3f (goal: at most 0.5) -> %s\n", ratio, ratio <= 0.5 ? "met" : "NOT met");
-    }
-    const auto withoutForm = reporter.seconds.find("PreparePrintWithoutForm");
-    const auto withForm = reporter.seconds.find("PreparePrintWithForm");
-    if (withoutForm != reporter.seconds.end() && withForm != reporter.seconds.end() && withoutForm->second > 0) {
-        const double ratio = withForm->second / withoutForm->second;
-        std::printf("ratio with form / without form: %.3f (goal: at most 1.1) -> %s\n", ratio,
-                    ratio <= 1.1 ? "met" : "NOT met");
-    }
+    PrintRatios(reporter);
     delete FrmNmResce;
     FrmNmResce = nullptr;
     delete Captura;

@@ -10,6 +10,7 @@
 // beside the same lookup done with libpq over loopback TCP (goal: within
 // twice).
 
+#include "bench/support/RatioReporter.h"
 #include "bench/support/ServerProcess.h"
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
@@ -29,7 +30,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -227,46 +227,20 @@ void DirectQtSqlLookup(benchmark::State& state)
 }
 
 // Prints the provider's time per fetch against each direct lookup.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            perFetch_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double provider = find("ProviderPointFetch");
-        for (const char* direct : {"DirectSqliteLookup", "DirectQtSqlLookup"})
-            if (provider > 0 && find(direct) > 0)
-                std::printf("ratio DtsPBiEmple / %s: %.2f (goal: within 2x)\n", direct, provider / find(direct));
-        const double remote = find("RemotePointFetch");
-        if (remote > 0 && provider > 0)
-            std::printf("ratio remote DtsPBiEmple / in-process DtsPBiEmple: %.2f (goal: within 2x of libpq over "
-                        "TCP, which SQLite has not)\n",
-                        remote / provider);
-        const double onPostgres = find("PostgresProviderPointFetch");
-        if (onPostgres > 0 && find("DirectLibpqLookup") > 0)
-            std::printf("ratio DtsPBiEmple / DirectLibpqLookup: %.2f (goal: at most 1.5)\n",
-                        onPostgres / find("DirectLibpqLookup"));
-        const double remoteOnPostgres = find("RemotePostgresTcpPointFetch");
-        if (remoteOnPostgres > 0 && find("DirectLibpqTcpLookup") > 0)
-            std::printf("ratio remote DtsPBiEmple / DirectLibpqTcpLookup: %.2f (goal: at most 2)\n",
-                        remoteOnPostgres / find("DirectLibpqTcpLookup"));
-    }
-
-private:
-    double find(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : perFetch_)
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        return 0;
-    }
-    std::map<std::string, double> perFetch_;
-};
+void PrintRatios(const zelvarbench::RatioReporter& reporter)
+{
+    for (const char* direct : {"DirectSqliteLookup", "DirectQtSqlLookup"})
+        if (const auto ratio = reporter.Ratio("ProviderPointFetch", direct))
+            std::printf("ratio DtsPBiEmple / %s: %.2f (goal: within 2x)\n", direct, *ratio);
+    if (const auto ratio = reporter.Ratio("RemotePointFetch", "ProviderPointFetch"))
+        std::printf("ratio remote DtsPBiEmple / in-process DtsPBiEmple: %.2f (goal: within 2x of libpq over "
+                    "TCP, which SQLite has not)\n",
+                    *ratio);
+    if (const auto ratio = reporter.Ratio("PostgresProviderPointFetch", "DirectLibpqLookup"))
+        std::printf("ratio DtsPBiEmple / DirectLibpqLookup: %.2f (goal: at most 1.5)\n", *ratio);
+    if (const auto ratio = reporter.Ratio("RemotePostgresTcpPointFetch", "DirectLibpqTcpLookup"))
+        std::printf("ratio remote DtsPBiEmple / DirectLibpqTcpLookup: %.2f (goal: at most 2)\n", *ratio);
+}
 
 } // namespace
 
@@ -290,8 +264,9 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zelvarbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }
