@@ -6,6 +6,7 @@
 // znmresce-server over loopback gRPC is set beside the in-process open
 // (goal: within twice both).
 
+#include "bench/support/DemoDatabase.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/ServerProcess.h"
 #include "data/DNmResce.h"
@@ -14,15 +15,11 @@
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/transport/RemoteAppServer.h"
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
-#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -42,18 +39,10 @@ struct Contract {
 
 // The demo database with its requests replaced by kRequests requests of one
 // company, spread over its employees, contracts and withdrawal reasons.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    QString path;
-    QString password = QUuid::createUuid().toString();
-
-    BenchDatabase()
+struct BenchDatabase : zelvarbench::DemoDatabase {
+    BenchDatabase() : DemoDatabase(zelvartest::Backend::Sqlite)
     {
-        path = dir.filePath(QStringLiteral("bench.db"));
-        znmresce::CreateDatabase(path);
-        znmresce::LoadDemoData(path, password);
-        znmresce::SqlConnection connection = znmresce::OpenDatabase(path);
-        QSqlDatabase& db = connection.db();
+        QSqlDatabase& db = connection().db();
         QList<Contract> contracts;
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT cod_empl, nro_cont FROM NM_CONTR WHERE cod_empr = ? ORDER BY 1, 2"));
@@ -80,6 +69,8 @@ struct BenchDatabase {
             query.exec();
         }
         db.commit();
+        query.finish();
+        CloseConnection();
     }
 };
 
@@ -103,7 +94,7 @@ void openOn(benchmark::State& state, const QString& location)
     auto* connection = new TDispatchConnection(mainForm.get());
     connection->SetName(QStringLiteral("DCOMCnction"));
     connection->SetServerName(QString::fromLatin1(znmresce::kServerProgId));
-    connection->SetLogin({{}, {}, location, QStringLiteral("ADMIN"), db.password});
+    connection->SetLogin({{}, {}, location, QStringLiteral("ADMIN"), db.password()});
     ResolveGlobalFixups(mainForm.get());
     connection->Open();
 
@@ -120,11 +111,11 @@ void openOn(benchmark::State& state, const QString& location)
     DtmNmResce = nullptr;
 }
 
-void DataModuleOpen(benchmark::State& state) { openOn(state, database().path); }
+void DataModuleOpen(benchmark::State& state) { openOn(state, database().location()); }
 
 void RemoteDataModuleOpen(benchmark::State& state)
 {
-    zelvarbench::ServerProcess process(database().path);
+    zelvarbench::ServerProcess process(database().location());
     if (process.address().isEmpty()) {
         state.SkipWithError("znmresce-server did not start");
         return;
@@ -183,7 +174,7 @@ void DirectLookups(benchmark::State& state)
 {
     BenchDatabase& db = database();
     sqlite3* handle = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(db.location().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     {
         Lookup requests(handle, "SELECT * FROM NM_RESCE");
         Lookup reason(handle, "SELECT NOM_RETI FROM NM_MRETI WHERE COD_EMPR = ? AND COD_RETI = ?");

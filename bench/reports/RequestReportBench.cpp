@@ -17,15 +17,14 @@
 #include "platform/rtl/Fixups.h"
 #include "platform/suite/frm/Ugnnorma.h"
 #include "platform/vcl/Application.h"
-#include "server/Database.h"
 #include "server/Registration.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
@@ -51,17 +50,12 @@ QByteArray Logo()
     return bytes;
 }
 
-struct BenchDatabase {
-    QTemporaryDir dir;
-    QString path;
+struct BenchDatabase : zelvartest::TestDatabase {
     QString password = QUuid::createUuid().toString();
 
-    BenchDatabase()
+    BenchDatabase() : TestDatabase(zelvartest::Backend::Sqlite, QStringLiteral("reports-bench.db"))
     {
-        path = dir.filePath(QStringLiteral("reports-bench.db"));
-        znmresce::CreateDatabase(path);
-        znmresce::SqlConnection connection = znmresce::OpenDatabase(path);
-        QSqlDatabase& db = connection.db();
+        QSqlDatabase& db = connection().db();
         QSqlQuery query(db);
         db.transaction();
         query.prepare(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA) VALUES (?, 'Banco', 'A')"));
@@ -118,7 +112,10 @@ struct BenchDatabase {
             query.exec();
         }
         db.commit();
-        znmresce::SetUserPassword(path, kUser, password);
+        query.finish();
+        contract.finish();
+        CloseConnection();
+        SetPassword(kUser, password);
     }
 };
 
@@ -138,7 +135,7 @@ struct Session {
         auto* connection = new TDispatchConnection(mainForm.get());
         connection->SetName(QStringLiteral("DCOMCnction"));
         connection->SetServerName(QString::fromLatin1(znmresce::kServerProgId));
-        connection->SetLogin({{}, {}, db.path, kUser, db.password});
+        connection->SetLogin({{}, {}, db.location(), kUser, db.password});
         ResolveGlobalFixups(mainForm.get());
         connection->Open();
         DtmNmResce->QryGnEmpre->Params().ParamByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(kCompany);
@@ -171,7 +168,7 @@ void ExportRequestReport(benchmark::State& state)
     TDtmNmResce* dm = DtmNmResce;
     if (!dm->QryNmResce->Active())
         dm->QryNmResce->Open();
-    const QString path = session().db.dir.filePath(QStringLiteral("requests.pdf"));
+    const QString path = session().db.FilePath(QStringLiteral("requests.pdf"));
     int pages = 0;
     for (auto _ : state) {
         dm->frxRNmResce->PrepareReport(true);
@@ -205,7 +202,7 @@ void WritePreparedPages(benchmark::State& state)
     if (!dm->QryNmResce->Active())
         dm->QryNmResce->Open();
     dm->frxRNmResce->PrepareReport(true);
-    const QString path = session().db.dir.filePath(QStringLiteral("prepared.pdf"));
+    const QString path = session().db.FilePath(QStringLiteral("prepared.pdf"));
     for (auto _ : state)
         dm->frxRNmResce->ExportToPdf(path);
 }
@@ -226,7 +223,7 @@ void CreateMainForm()
     s.mainForm.reset();
     gStProtocolo = QStringLiteral("SQLITE");
     gStAliasCnx = QStringLiteral("ZELVAR");
-    gStParSrv = s.db.path;
+    gStParSrv = s.db.location();
     gStParUsu = kUser;
     gStParPas = s.db.password;
     gStParEmp = QString::number(kCompany);

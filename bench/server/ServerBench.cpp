@@ -10,21 +10,17 @@
 // beside the same lookup done with libpq over loopback TCP (goal: within
 // twice).
 
+#include "bench/support/DemoDatabase.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/ServerProcess.h"
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
-#include "server/Database.h"
-#include "server/tool/DemoData.h"
 #include "server/Registration.h"
 #include "server/PostgresUri.h"
 #include "server/SqliteConnection.h"
-#include "tests/support/ScratchPostgres.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -43,44 +39,36 @@ struct Employee {
     double code;
 };
 
-struct BenchDatabase {
-    QTemporaryDir dir;
-    std::unique_ptr<zelvartest::ScratchPostgresDatabase> scratch;
-    QString path;
+// The demo database on either backend with the keys of its employees.
+struct BenchDatabase : zelvarbench::DemoDatabase {
     QString tcpUri;  // the PostgreSQL database over loopback TCP, when the cluster listens there
-    QString password = QUuid::createUuid().toString();
     QList<Employee> employees;
 
-    explicit BenchDatabase(bool onPostgres)
+    explicit BenchDatabase(zelvartest::Backend backend) : DemoDatabase(backend)
     {
-        if (onPostgres) {
-            scratch = std::make_unique<zelvartest::ScratchPostgresDatabase>();
-            if (!qEnvironmentVariableIsEmpty("ZELVAR_PG_TCP_URI")) {
-                znmresce::PostgresTarget target = znmresce::ParsePostgresUri(qEnvironmentVariable("ZELVAR_PG_TCP_URI"));
-                target.database = scratch->name();
-                tcpUri = znmresce::ToPostgresUri(target);
-            }
+        if (onPostgres() && !qEnvironmentVariableIsEmpty("ZELVAR_PG_TCP_URI")) {
+            znmresce::PostgresTarget target = znmresce::ParsePostgresUri(qEnvironmentVariable("ZELVAR_PG_TCP_URI"));
+            target.database = znmresce::ParsePostgresUri(location()).database;
+            tcpUri = znmresce::ToPostgresUri(target);
         }
-        path = onPostgres ? scratch->uri() : dir.filePath(QStringLiteral("bench.db"));
-        znmresce::CreateDatabase(path);
-        znmresce::LoadDemoData(path, password);
-        znmresce::SqlConnection connection = znmresce::OpenDatabase(path);
-        QSqlQuery query(connection.db());
+        QSqlQuery query(connection().db());
         query.exec(QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE ORDER BY 1, 2"));
         while (query.next())
             employees.append({query.value(0).toInt(), query.value(1).toDouble()});
+        query.finish();
+        CloseConnection();
     }
 };
 
 BenchDatabase& database()
 {
-    static BenchDatabase db(false);
+    static BenchDatabase db(zelvartest::Backend::Sqlite);
     return db;
 }
 
 BenchDatabase& postgresDatabase()
 {
-    static BenchDatabase db(true);
+    static BenchDatabase db(zelvartest::Backend::Postgres);
     return db;
 }
 
@@ -106,7 +94,7 @@ void providerPointFetch(benchmark::State& state, BenchDatabase& db)
 {
     znmresce::RegisterServerClass();
     auto server = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
-                                                         {{}, {}, db.path, QStringLiteral("ADMIN"), db.password});
+                                                         {{}, {}, db.location(), QStringLiteral("ADMIN"), db.password()});
     FetchEveryEmployeeInTurn(state, *server, db);
 }
 
@@ -147,7 +135,7 @@ void directLibpqLookup(benchmark::State& state, const QString& uri)
     PQfinish(connection);
 }
 
-void DirectLibpqLookup(benchmark::State& state) { directLibpqLookup(state, postgresDatabase().path); }
+void DirectLibpqLookup(benchmark::State& state) { directLibpqLookup(state, postgresDatabase().location()); }
 
 void DirectLibpqTcpLookup(benchmark::State& state) { directLibpqLookup(state, postgresDatabase().tcpUri); }
 
@@ -161,11 +149,11 @@ void remotePointFetch(benchmark::State& state, BenchDatabase& db, const QString&
         return;
     }
     ztransport::RemoteAppServer server(*address, {}, QString::fromLatin1(znmresce::kServerProgId), QString(),
-                                       {{}, {}, process.address(), QStringLiteral("ADMIN"), db.password});
+                                       {{}, {}, process.address(), QStringLiteral("ADMIN"), db.password()});
     FetchEveryEmployeeInTurn(state, server, db);
 }
 
-void RemotePointFetch(benchmark::State& state) { remotePointFetch(state, database(), database().path); }
+void RemotePointFetch(benchmark::State& state) { remotePointFetch(state, database(), database().location()); }
 
 void RemotePostgresTcpPointFetch(benchmark::State& state)
 {
@@ -176,7 +164,7 @@ void DirectSqliteLookup(benchmark::State& state)
 {
     BenchDatabase& db = database();
     sqlite3* handle = nullptr;
-    sqlite3_open_v2(db.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(db.location().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v3(handle, kLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     qsizetype next = 0;
@@ -203,7 +191,7 @@ void DirectSqliteLookup(benchmark::State& state)
 void DirectQtSqlLookup(benchmark::State& state)
 {
     BenchDatabase& db = database();
-    znmresce::SqlConnection connection = znmresce::OpenSqliteFile(db.path, znmresce::SqliteOpen::ReadOnly);
+    znmresce::SqlConnection connection = znmresce::OpenSqliteFile(db.location(), znmresce::SqliteOpen::ReadOnly);
     {
         QSqlQuery query(connection.db());
         query.setForwardOnly(true);
