@@ -65,13 +65,13 @@ struct TCaptionedEdit {
 };
 
 TDBEdit* CaptionedEdit(const TFormBuilder& build, TControl* parent, TDataSource* source, int rowOffset,
-                       const TCaptionedEdit& spec, TLabel*& label)
+                       const TCaptionedEdit& captioned, TLabel*& label)
 {
-    label = build.Label(QString::fromLatin1(spec.labelName), parent, CaptionAt(spec.left, kCaptionRow + rowOffset),
-                        QString::fromUtf8(spec.caption));
-    TDBEdit* edit = build.FieldEdit(QString::fromLatin1(spec.editName), parent,
-                                    EditAt(spec.left, kEditRow + rowOffset, spec.width), source,
-                                    QString::fromLatin1(spec.field));
+    label = build.Label(QString::fromLatin1(captioned.labelName), parent,
+                        CaptionAt(captioned.left, kCaptionRow + rowOffset), QString::fromUtf8(captioned.caption));
+    TDBEdit* edit = build.FieldEdit(QString::fromLatin1(captioned.editName), parent,
+                                    EditAt(captioned.left, kEditRow + rowOffset, captioned.width), source,
+                                    QString::fromLatin1(captioned.field));
     label->SetFocusControl(edit);
     return edit;
 }
