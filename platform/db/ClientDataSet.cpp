@@ -40,18 +40,18 @@ void TClientDataSet::InternalApply(const zdb::RowChange& change, QVariantMap& as
 }
 
 // The connection may change or go while the rows are calculated: the one
-// told at the start is the one told at the end.
+// told at the start is the one told at the end, unless it went.
 void TClientDataSet::InternalBeginCalculating()
 {
     if (calculatingOn_ || !remoteServer_)
         return;
-    calculatingOn_ = remoteServer_;
+    calculatingOn_ = remoteServer_.get();
     calculatingOn_->BeginCalculating();
 }
 
 void TClientDataSet::InternalEndCalculating()
 {
-    if (calculatingOn_ && calculatingOn_ == remoteServer_)
+    if (calculatingOn_)
         calculatingOn_->EndCalculating();
     calculatingOn_ = nullptr;
 }

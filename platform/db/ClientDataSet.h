@@ -45,5 +45,5 @@ private:
     QString commandText_;
     TParams params_;
     bool applyOnPost_ = false;
-    TDispatchConnection* calculatingOn_ = nullptr;  // the connection told of the calculating under way
+    TReference<TDispatchConnection> calculatingOn_{this};  // the connection told of the calculating under way
 };

@@ -202,4 +202,26 @@ TEST(CalculatedFields, LookupsOfOneLoadAskOncePerRequestAndEveryLoadAfresh)
     EXPECT_EQ(f.reason->AsString(), "Traslado");
 }
 
+TEST(CalculatedFields, AConnectionLeftDuringALoadKeepsNothingAfterIt)
+{
+    ReasonLookupFixture f;
+    TDispatchConnection other;
+    other.SetServerName("DbTests.Server");
+    const auto lookUp = f.dataSet.OnCalcFields;
+    f.dataSet.OnCalcFields = [&](TDataSet* ds) {
+        lookUp(ds);
+        f.dataSet.SetRemoteServer(&other);
+    };
+    f.dataSet.Open();
+    ASSERT_EQ(f.reasons->requests.size(), 3);
+
+    // The first connection answers afresh once the load that began on it is over.
+    f.names["R1"] = "Jubilación";
+    f.lookup.Close();
+    f.lookup.Params().ParamByName("P_COD_RETI").SetAsString("R1");
+    f.lookup.Open();
+    EXPECT_EQ(f.reasons->requests.size(), 4);
+    EXPECT_EQ(f.lookup.FieldByName("NOM_RETI")->AsString(), "Jubilación");
+}
+
 } // namespace
