@@ -4,6 +4,8 @@
 // loopback port, and stops with SIGTERM at the end. address() is empty when
 // it did not start.
 
+#include "tests/support/ServerAddressLine.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
@@ -17,10 +19,7 @@ public:
         const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/znmresce-server");
         process_.start(program, {QStringLiteral("--database"), database, QStringLiteral("--listen"),
                                  QStringLiteral("127.0.0.1:0")});
-        QString output;
-        while (!output.contains(QLatin1Char('\n')) && process_.waitForReadyRead(60000))
-            output += QString::fromUtf8(process_.readAllStandardOutput());
-        address_ = output.section(QStringLiteral("escuchando en "), 1).trimmed();
+        address_ = zelvartest::ReadListeningAddress(process_);
     }
     ~ServerProcess()
     {

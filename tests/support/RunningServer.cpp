@@ -1,17 +1,11 @@
 #include "tests/support/RunningServer.h"
+#include "tests/support/ServerAddressLine.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <csignal>
 
 namespace zelvartest {
-
-namespace {
-
-constexpr int kStartBoundMs = 60000;  // a server that has not started by then has failed
-const QString kListening = QStringLiteral("escuchando en ");
-
-} // namespace
 
 QString RunningServer::Program() { return qEnvironmentVariable("ZELVAR_BINARY_DIR") + QStringLiteral("/bin/znmresce-server"); }
 
@@ -38,15 +32,9 @@ void RunningServer::start(const QString& listen)
     process_ = std::make_unique<QProcess>();
     process_->setStandardErrorFile(logPath(), QIODevice::Append);
     process_->start(Program(), arguments(listen));
-    QString output;
-    while (!output.contains(QLatin1Char('\n')) && process_->waitForReadyRead(kStartBoundMs))
-        output += QString::fromUtf8(process_->readAllStandardOutput());
-    const qsizetype at = output.indexOf(kListening);
-    if (at < 0) {
+    address_ = ReadListeningAddress(*process_);
+    if (address_.isEmpty())
         ADD_FAILURE() << "znmresce-server did not start: " << log().toStdString();
-        return;
-    }
-    address_ = output.mid(at + kListening.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 QString RunningServer::logPath() const
