@@ -20,6 +20,34 @@ std::string TokenOf(const grpc::ServerContext& context)
     return found == metadata.end() ? std::string() : std::string(found->second.data(), found->second.size());
 }
 
+grpc::Status Refused() { return {grpc::StatusCode::UNAUTHENTICATED, zdb::ELoginRefused().Message().toStdString()}; }
+
+void OpenProviderOn(zdb::IAppServer& server, const wire::ProviderRequest& request)
+{
+    server.provider(Text(request.provider()));
+}
+
+void FetchOn(zdb::IAppServer& server, const wire::FetchRequest& request, wire::FetchReply& reply)
+{
+    ToWire(server.provider(Text(request.provider()))->fetch(FromWire(request)), reply.mutable_rows());
+}
+
+void ApplyOn(zdb::IAppServer& server, const wire::ApplyRequest& request, wire::ApplyReply& reply)
+{
+    QList<zdb::RowChange> changes;
+    for (const wire::RowChange& change : request.changes())
+        changes.append(FromWire(change));
+    for (const zdb::ApplyResult& result : server.provider(Text(request.provider()))->apply(changes))
+        ToWire(result, reply.add_results());
+}
+
+void InvokeOn(zdb::IAppServer& server, const wire::InvokeRequest& request, wire::InvokeReply& reply)
+{
+    QVariantList args = ListFromWire(request.args());
+    server.invoke(Text(request.method()), args);
+    ToWire(args, reply.mutable_args());
+}
+
 } // namespace
 
 AppServerService::AppServerService(QString database, SessionLimits limits, ServerLog& log)
@@ -84,75 +112,118 @@ void AppServerService::fail(const char* call, const Session& session, const std:
     log_.error(QLatin1String(call), session.user, session.peer, QString::fromUtf8(error.what()));
 }
 
-// The call's work runs on the session's thread; work that the engine can
-// stop (a long query) stops once the caller's deadline passes. Work that
-// failed because its call was over answers as a call past its deadline, so
-// the caller sees the same outcome whether its own timer or this answer
-// comes first.
-template <class Reply, class Work>
-grpc::Status AppServerService::serve(grpc::ServerContext* context, const char* call, Reply* reply, Work&& work)
+std::shared_ptr<Session> AppServerService::sessionOf(grpc::ServerContext& context, const char* call)
 {
-    const std::shared_ptr<Session> session = sessions_.find(TokenOf(*context), context->peer());
-    if (!session) {
-        log_.refusal(QLatin1String(call), QString(), context->peer(), QStringLiteral("no valid session"));
-        return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, zdb::ELoginRefused().Message().toStdString());
-    }
-    bool callEnded = false;
-    session->worker.run([&] {
-        const zdb::CallInterruptionScope interruption([context] {
-            return context->IsCancelled() || std::chrono::system_clock::now() >= context->deadline();
-        });
-        try {
-            work(*session->server);
-        } catch (const std::exception& error) {
-            callEnded = zdb::CallInterrupted();
-            if (callEnded)
-                log_.error(QLatin1String(call), session->user, session->peer,
-                           QStringLiteral("stopped: the caller's deadline passed or the caller went away"));
-            else
-                fail(call, *session, error, reply->mutable_failure());
+    std::shared_ptr<Session> session = sessions_.find(TokenOf(context), context.peer());
+    if (!session)
+        log_.refusal(QLatin1String(call), QString(), context.peer(), QStringLiteral("no valid session"));
+    return session;
+}
+
+// Work that the engine can stop (a long query) stops once the call is over.
+// Work that failed because its call was over answers nothing: the caller
+// has given the call up, and the stream ends as past its deadline.
+template <class Reply>
+bool AppServerService::serveOn(Session& session, const char* call, const std::function<bool()>& over, Reply& reply,
+                               const Work& work)
+{
+    const zdb::CallInterruptionScope interruption(over);
+    try {
+        work(*session.server);
+    } catch (const std::exception& error) {
+        if (zdb::CallInterrupted()) {
+            log_.error(QLatin1String(call), session.user, session.peer,
+                       QStringLiteral("stopped: the caller's deadline passed or the caller went away"));
+            return false;
         }
-    });
-    if (callEnded)
-        return grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "the call's deadline passed");
+        fail(call, session, error, reply.mutable_failure());
+    }
+    return true;
+}
+
+bool AppServerService::answer(Session& session, const std::function<bool()>& over, const wire::Call& call,
+                              wire::Answer& answer)
+{
+    switch (call.request_case()) {
+    case wire::Call::kOpenProvider:
+        return serveOn(session, "provider", over, *answer.mutable_open_provider(),
+                       [&](zdb::IAppServer& server) { OpenProviderOn(server, call.open_provider()); });
+    case wire::Call::kFetch:
+        return serveOn(session, "fetch", over, *answer.mutable_fetch(),
+                       [&](zdb::IAppServer& server) { FetchOn(server, call.fetch(), *answer.mutable_fetch()); });
+    case wire::Call::kApply:
+        return serveOn(session, "apply", over, *answer.mutable_apply(),
+                       [&](zdb::IAppServer& server) { ApplyOn(server, call.apply(), *answer.mutable_apply()); });
+    case wire::Call::kInvoke:
+        return serveOn(session, "invoke", over, *answer.mutable_invoke(),
+                       [&](zdb::IAppServer& server) { InvokeOn(server, call.invoke(), *answer.mutable_invoke()); });
+    case wire::Call::REQUEST_NOT_SET: break;
+    }
+    return true;
+}
+
+// Marks the stream as serving a call or not; false once streams are ending.
+bool AppServerService::streamBusy(grpc::ServerContext& context, bool busy)
+{
+    const std::lock_guard<std::mutex> lock(streamsMutex_);
+    streams_[&context] = busy;
+    return !endingStreams_;
+}
+
+void AppServerService::forgetStream(grpc::ServerContext& context)
+{
+    const std::lock_guard<std::mutex> lock(streamsMutex_);
+    streams_.erase(&context);
+}
+
+void AppServerService::endStreams()
+{
+    const std::lock_guard<std::mutex> lock(streamsMutex_);
+    endingStreams_ = true;
+    for (const auto& [context, busy] : streams_)
+        if (!busy)
+            context->TryCancel();
+}
+
+// The whole stream is read, served and answered on the session's thread,
+// so a call costs no hand-over between threads.
+grpc::Status AppServerService::serveStream(grpc::ServerContext& context, const std::string& token, Session& session,
+                                           grpc::ServerReaderWriter<wire::Answer, wire::Call>& stream)
+{
+    wire::Call call;
+    while (stream.Read(&call)) {
+        if (!streamBusy(context, true))
+            return grpc::Status::OK;
+        if (sessions_.find(token, context.peer()).get() != &session) {
+            log_.refusal(QStringLiteral("calls"), session.user, context.peer(), QStringLiteral("no valid session"));
+            return Refused();
+        }
+        // The caller gives the call up at the same deadline (and with it the
+        // stream), so the deadline alone says when the call is over.
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(call.deadline_ms());
+        const auto over = [&context, deadline] { return context.IsCancelled() || Clock::now() >= deadline; };
+        wire::Answer reply;
+        if (!answer(session, over, call, reply))
+            return {grpc::StatusCode::DEADLINE_EXCEEDED, "the call's deadline passed"};
+        if (!stream.Write(reply) || !streamBusy(context, false))
+            return grpc::Status::OK;
+    }
     return grpc::Status::OK;
 }
 
-grpc::Status AppServerService::OpenProvider(grpc::ServerContext* context, const wire::ProviderRequest* request,
-                                            wire::ProviderReply* reply)
+grpc::Status AppServerService::Calls(grpc::ServerContext* context,
+                                     grpc::ServerReaderWriter<wire::Answer, wire::Call>* stream)
 {
-    return serve(context, "provider", reply,
-                 [&](zdb::IAppServer& server) { server.provider(Text(request->provider())); });
-}
-
-grpc::Status AppServerService::Fetch(grpc::ServerContext* context, const wire::FetchRequest* request,
-                                     wire::FetchReply* reply)
-{
-    return serve(context, "fetch", reply, [&](zdb::IAppServer& server) {
-        ToWire(server.provider(Text(request->provider()))->fetch(FromWire(*request)), reply->mutable_rows());
-    });
-}
-
-grpc::Status AppServerService::Apply(grpc::ServerContext* context, const wire::ApplyRequest* request,
-                                     wire::ApplyReply* reply)
-{
-    return serve(context, "apply", reply, [&](zdb::IAppServer& server) {
-        QList<zdb::RowChange> changes;
-        for (const wire::RowChange& change : request->changes())
-            changes.append(FromWire(change));
-        for (const zdb::ApplyResult& result : server.provider(Text(request->provider()))->apply(changes))
-            ToWire(result, reply->add_results());
-    });
-}
-
-grpc::Status AppServerService::Invoke(grpc::ServerContext* context, const wire::InvokeRequest* request,
-                                      wire::InvokeReply* reply)
-{
-    return serve(context, "invoke", reply, [&](zdb::IAppServer& server) {
-        QVariantList args = ListFromWire(request->args());
-        server.invoke(Text(request->method()), args);
-        ToWire(args, reply->mutable_args());
-    });
+    const std::shared_ptr<Session> session = sessionOf(*context, "calls");
+    if (!session)
+        return Refused();
+    grpc::Status status{grpc::StatusCode::UNAVAILABLE, "the server is stopping"};
+    if (streamBusy(*context, false)) {
+        const std::string token = TokenOf(*context);
+        session->worker.run([&] { status = serveStream(*context, token, *session, *stream); });
+    }
+    forgetStream(*context);
+    return status;
 }
 
 } // namespace ztransport

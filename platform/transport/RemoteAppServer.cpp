@@ -9,9 +9,14 @@
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 
+#include <optional>
+#include <set>
+
 namespace ztransport {
 
 namespace {
+
+namespace wire = zelvar::appserver;
 
 constexpr auto kLogoutDeadline = std::chrono::seconds(2);
 constexpr int kMaxReplyBytes = 1 << 30;
@@ -42,7 +47,142 @@ QString Reason(const grpc::Status& status, std::chrono::milliseconds deadline)
     }
 }
 
+// The server's own failure of a call, thrown as its exception.
+template <class Reply>
+const Reply& Checked(const Reply& reply)
+{
+    if (reply.has_failure())
+        ThrowFailure(reply.failure());
+    return reply;
+}
+
 } // namespace
+
+// The stream a session's calls go on: one call at a time, each answer
+// waited for until the call's deadline. A stream that failed or whose call
+// went past its deadline is done with; status() says why.
+class RemoteAppServer::CallStream {
+public:
+    CallStream(Stub& stub, const std::string& token)
+    {
+        context_.AddMetadata(kTokenMetadata, token);
+        stream_ = stub.AsyncCalls(&context_, &queue_, Tag(kStart));
+        pending_.insert(kStart);
+    }
+    ~CallStream()
+    {
+        if (started_ && !broken_) {
+            stream_->WritesDone(Tag(kWritesDone));
+            finish(&status_);
+            pending_.insert(kWritesDone);
+            await({kWritesDone, kFinish}, Clock::now() + kLogoutDeadline);
+        }
+        endAll();
+        queue_.Shutdown();
+        void* tag = nullptr;
+        bool ok = false;
+        while (queue_.Next(&tag, &ok)) {
+        }
+    }
+    CallStream(const CallStream&) = delete;
+    CallStream& operator=(const CallStream&) = delete;
+
+    // The answer to `call`, or none once the stream has failed.
+    std::optional<wire::Answer> exchange(const wire::Call& call, Clock::time_point deadline)
+    {
+        if (!started_ && !(started_ = await({kStart}, deadline)))
+            return fail(deadline);
+        wire::Answer answer;
+        stream_->Write(call, Tag(kWrite));
+        stream_->Read(&answer, Tag(kRead));
+        pending_.insert({kWrite, kRead});
+        if (!await({kWrite, kRead}, deadline))
+            return fail(deadline);
+        // An answer that came with the deadline is one the server gave up
+        // on at that deadline too.
+        if (Clock::now() >= deadline)
+            return giveUp();
+        return answer;
+    }
+
+    const grpc::Status& status() const { return status_; }
+
+private:
+    enum Step : std::intptr_t { kStart = 1, kWrite, kRead, kWritesDone, kFinish };
+    static void* Tag(Step step) { return reinterpret_cast<void*>(step); }
+
+    // Waits until every step of `steps` is done; false when one failed or
+    // the deadline came first.
+    bool await(std::set<std::intptr_t> steps, Clock::time_point deadline)
+    {
+        bool allOk = true;
+        while (!steps.empty()) {
+            void* tag = nullptr;
+            bool ok = false;
+            if (queue_.AsyncNext(&tag, &ok, deadline) != grpc::CompletionQueue::GOT_EVENT)
+                return false;
+            const auto step = reinterpret_cast<std::intptr_t>(tag);
+            pending_.erase(step);
+            steps.erase(step);
+            allOk = allOk && ok;
+        }
+        return allOk;
+    }
+
+    // Takes the server's status when it ended the stream; past the deadline
+    // the stream is cancelled and the status says so.
+    std::nullopt_t fail(Clock::time_point deadline)
+    {
+        broken_ = true;
+        if (pending_.empty()) {
+            finish(&status_);
+            if (await({kFinish}, deadline))
+                return std::nullopt;
+        }
+        return giveUp();
+    }
+
+    std::nullopt_t giveUp()
+    {
+        broken_ = true;
+        status_ = grpc::Status(grpc::StatusCode::DEADLINE_EXCEEDED, "deadline exceeded");
+        endAll();
+        return std::nullopt;
+    }
+
+    // Cancels what is still under way and collects every step, so the queue
+    // can go.
+    void endAll()
+    {
+        context_.TryCancel();
+        void* tag = nullptr;
+        bool ok = false;
+        while (!pending_.empty() && queue_.Next(&tag, &ok))
+            pending_.erase(reinterpret_cast<std::intptr_t>(tag));
+        if (!finishing_) {
+            finish(&abandoned_);
+            queue_.Next(&tag, &ok);
+            pending_.clear();
+        }
+    }
+
+    void finish(grpc::Status* status)
+    {
+        stream_->Finish(status, Tag(kFinish));
+        pending_.insert(kFinish);
+        finishing_ = true;
+    }
+
+    grpc::ClientContext context_;
+    grpc::CompletionQueue queue_;
+    std::unique_ptr<grpc::ClientAsyncReaderWriter<wire::Call, wire::Answer>> stream_;
+    std::set<std::intptr_t> pending_;
+    bool started_ = false;
+    bool broken_ = false;
+    bool finishing_ = false;  // Finish asked for
+    grpc::Status status_;
+    grpc::Status abandoned_;  // of a stream given up
+};
 
 RemoteAppServer::RemoteAppServer(const zdb::ServerAddress& address, const ClientOptions& options,
                                  const QString& progId, const QString& classGuid, const zdb::ServerLogin& login)
@@ -71,20 +211,16 @@ void RemoteAppServer::connect()
     // A fresh channel per connection: never wait out the backoff of an earlier failure.
     arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
     channel_ = grpc::CreateCustomChannel(Utf8(target_), credentials, arguments);
-    stub_ = zelvar::appserver::AppServer::NewStub(channel_);
+    stub_ = wire::AppServer::NewStub(channel_);
 }
 
-void RemoteAppServer::prepare(grpc::ClientContext& context) const
-{
-    context.set_deadline(std::chrono::system_clock::now() + options_.callDeadline);
-    if (!token_.empty())
-        context.AddMetadata(kTokenMetadata, token_);
-}
+void RemoteAppServer::dropStream() { stream_.reset(); }
 
 // A call past its deadline leaves the session as it was (the server gives
 // the call up at the same deadline); any other failure starts afresh.
 void RemoteAppServer::lost(const grpc::Status& status)
 {
+    dropStream();
     if (status.error_code() != grpc::StatusCode::DEADLINE_EXCEEDED) {
         token_.clear();
         stub_.reset();
@@ -97,54 +233,53 @@ void RemoteAppServer::lost(const grpc::Status& status)
 void RemoteAppServer::logIn()
 {
     token_.clear();
+    dropStream();
     if (!stub_)
         connect();
     grpc::ClientContext context;
-    prepare(context);
-    zelvar::appserver::LoginReply reply;
+    context.set_deadline(Clock::now() + options_.callDeadline);
+    wire::LoginReply reply;
     const grpc::Status status = stub_->Login(&context, loginRequest_, &reply);
     if (!status.ok())
         lost(status);
-    if (reply.has_failure())
-        ThrowFailure(reply.failure());
-    token_ = reply.token();
+    token_ = Checked(reply).token();
 }
 
 void RemoteAppServer::logOut()
 {
+    dropStream();
     if (!stub_ || token_.empty())
         return;
     grpc::ClientContext context;
-    context.set_deadline(std::chrono::system_clock::now() + kLogoutDeadline);
+    context.set_deadline(Clock::now() + kLogoutDeadline);
     context.AddMetadata(kTokenMetadata, token_);
-    zelvar::appserver::LogoutReply reply;
+    wire::LogoutReply reply;
     stub_->Logout(&context, {}, &reply);
     token_.clear();
 }
 
 // A call the server refused for want of a valid session did nothing there,
 // so it goes once more after a new login.
-template <class Request, class Reply>
-Reply RemoteAppServer::call(Method<Request, Reply> method, const Request& request)
+wire::Answer RemoteAppServer::call(wire::Call& call)
 {
+    call.set_deadline_ms(static_cast<std::uint32_t>(options_.callDeadline.count()));
     for (int attempt = 0;; ++attempt) {
         if (token_.empty() || !stub_)
             logIn();
-        grpc::ClientContext context;
-        prepare(context);
-        Reply reply;
-        const grpc::Status status = (stub_.get()->*method)(&context, request, &reply);
+        if (!stream_)
+            stream_ = std::make_unique<CallStream>(*stub_, token_);
+        std::optional<wire::Answer> answer = stream_->exchange(call, Clock::now() + options_.callDeadline);
+        if (answer)
+            return std::move(*answer);
+        const grpc::Status status = stream_->status();
+        dropStream();
         if (status.error_code() == grpc::StatusCode::UNAUTHENTICATED) {
             token_.clear();
             if (attempt == 0)
                 continue;
             throw Exception(QString::fromStdString(status.error_message()));
         }
-        if (!status.ok())
-            lost(status);
-        if (reply.has_failure())
-            ThrowFailure(reply.failure());
-        return reply;
+        lost(status);
     }
 }
 
@@ -154,38 +289,41 @@ zdb::IProvider* RemoteAppServer::provider(const QString& name)
     auto found = providers_.find(key);
     if (found != providers_.end())
         return found->second.get();
-    zelvar::appserver::ProviderRequest request;
-    request.set_provider(Utf8(name));
-    call(&Stub::OpenProvider, request);
+    wire::Call request;
+    request.mutable_open_provider()->set_provider(Utf8(name));
+    Checked(call(request).open_provider());
     return providers_.emplace(key, std::make_unique<RemoteProvider>(*this, name)).first->second.get();
 }
 
 void RemoteAppServer::invoke(const QString& method, QVariantList& args)
 {
-    zelvar::appserver::InvokeRequest request;
-    request.set_method(Utf8(method));
-    ToWire(args, request.mutable_args());
-    const zelvar::appserver::InvokeReply reply = call(&Stub::Invoke, request);
-    args = ListFromWire(reply.args());
+    wire::Call request;
+    request.mutable_invoke()->set_method(Utf8(method));
+    ToWire(args, request.mutable_invoke()->mutable_args());
+    const wire::Answer answer = call(request);
+    args = ListFromWire(Checked(answer.invoke()).args());
 }
 
 zdb::RowSet RemoteAppServer::fetch(const QString& provider, const zdb::ProviderRequest& request)
 {
-    zelvar::appserver::FetchRequest wireRequest;
-    wireRequest.set_provider(Utf8(provider));
-    ToWire(request, &wireRequest);
-    return FromWire(call(&Stub::Fetch, wireRequest).rows());
+    wire::Call wireCall;
+    wire::FetchRequest* wireRequest = wireCall.mutable_fetch();
+    wireRequest->set_provider(Utf8(provider));
+    ToWire(request, wireRequest);
+    const wire::Answer answer = call(wireCall);
+    return FromWire(Checked(answer.fetch()).rows());
 }
 
 QList<zdb::ApplyResult> RemoteAppServer::apply(const QString& provider, const QList<zdb::RowChange>& changes)
 {
-    zelvar::appserver::ApplyRequest request;
-    request.set_provider(Utf8(provider));
+    wire::Call wireCall;
+    wire::ApplyRequest* request = wireCall.mutable_apply();
+    request->set_provider(Utf8(provider));
     for (const zdb::RowChange& change : changes)
-        ToWire(change, request.add_changes());
-    const zelvar::appserver::ApplyReply reply = call(&Stub::Apply, request);
+        ToWire(change, request->add_changes());
+    const wire::Answer answer = call(wireCall);
     QList<zdb::ApplyResult> results;
-    for (const zelvar::appserver::ApplyResult& result : reply.results())
+    for (const wire::ApplyResult& result : Checked(answer.apply()).results())
         results.append(FromWire(result));
     return results;
 }

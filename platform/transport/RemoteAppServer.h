@@ -4,9 +4,10 @@
 // providers and late-bound methods as an in-process server, reached over
 // gRPC. It logs in when made and again whenever the server has lost the
 // session (a restart, an ended token), with the credentials it was made
-// with. A call that gets no answer within its deadline, or finds no server,
-// throws EDatabaseError "Sin conexión con el servidor …"; the next call
-// connects afresh.
+// with. The calls of the session go one after another on one stream. A call
+// that gets no answer within its deadline, or finds no server, throws
+// EDatabaseError "Sin conexión con el servidor …"; the next call connects
+// afresh.
 
 #include "platform/protocol/AppServer.h"
 #include "platform/protocol/ServerAddress.h"
@@ -40,15 +41,14 @@ public:
 
 private:
     using Stub = zelvar::appserver::AppServer::Stub;
-    template <class Request, class Reply>
-    using Method = grpc::Status (Stub::*)(grpc::ClientContext*, const Request&, Reply*);
+    using Clock = std::chrono::system_clock;
+    class CallStream;
 
-    template <class Request, class Reply>
-    Reply call(Method<Request, Reply> method, const Request& request);
+    zelvar::appserver::Answer call(zelvar::appserver::Call& call);
     void connect();
     void logIn();
     void logOut();
-    void prepare(grpc::ClientContext& context) const;
+    void dropStream();
     [[noreturn]] void lost(const grpc::Status& status);
 
     QString target_;
@@ -57,6 +57,7 @@ private:
     std::shared_ptr<grpc::Channel> channel_;
     std::unique_ptr<Stub> stub_;
     std::string token_;
+    std::unique_ptr<CallStream> stream_;  // of token_, opened by the first call after the login
     std::map<QString, std::unique_ptr<zdb::IProvider>> providers_;  // by upper-case name
 };
 

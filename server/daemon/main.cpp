@@ -77,6 +77,7 @@ int Run(const Options& options)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     log.note(QStringLiteral("stopping on signal %1").arg(signal));
+    service.endStreams();
     listener.shutdown(kStopGrace);
     return 0;
 }

@@ -38,16 +38,29 @@ public:
         EXPECT_TRUE(stub_->Login(&context, request, &reply).ok());
         return reply;
     }
+    // One fetch on a stream of calls of its own.
     grpc::Status fetch(const std::string& token)
     {
         grpc::ClientContext context;
         if (!token.empty())
             context.AddMetadata(ztransport::kTokenMetadata, token);
-        wire::FetchRequest request;
-        request.set_provider("DtsPGnEmpresas");
-        wire::FetchReply reply;
-        return stub_->Fetch(&context, request, &reply);
+        const auto stream = stub_->Calls(&context);
+        wire::Answer answer;
+        const bool answered = stream->Write(FetchCall()) && stream->Read(&answer);
+        stream->WritesDone();
+        const grpc::Status status = stream->Finish();
+        EXPECT_EQ(answered, status.ok());
+        EXPECT_FALSE(answered && answer.fetch().has_failure());
+        return status;
     }
+    static wire::Call FetchCall()
+    {
+        wire::Call call;
+        call.set_deadline_ms(30000);
+        call.mutable_fetch()->set_provider("DtsPGnEmpresas");
+        return call;
+    }
+    std::unique_ptr<wire::AppServer::Stub>& stub() { return stub_; }
     void logout(const std::string& token)
     {
         grpc::ClientContext context;
@@ -82,7 +95,18 @@ TEST_F(RemoteTest, CallsWithoutAValidTokenOfTheirOwnConnectionAreRefused)
         EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED) << c.what;
         EXPECT_EQ(QString::fromStdString(status.error_message()), kRefused) << c.what;
     }
+
+    // A stream opened with the token serves no call once the token has ended.
+    grpc::ClientContext context;
+    context.AddMetadata(ztransport::kTokenMetadata, token);
+    const auto open = one.stub()->Calls(&context);
+    wire::Answer answer;
+    ASSERT_TRUE(open->Write(RawClient::FetchCall()) && open->Read(&answer));
     one.logout(token);
+    EXPECT_TRUE(open->Write(RawClient::FetchCall()));
+    EXPECT_FALSE(open->Read(&answer));
+    EXPECT_EQ(open->Finish().error_code(), grpc::StatusCode::UNAUTHENTICATED) << "token ended under the stream";
+
     EXPECT_EQ(one.fetch(token).error_code(), grpc::StatusCode::UNAUTHENTICATED) << "ended token";
 }
 
