@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libsodium-dev libqpdf-dev
   postgresql libqt6sql6-psql libpq-dev
-  libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler openssl
+  libgrpc++-dev libabsl-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler openssl
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
   poppler-utils fonts-liberation2 fonts-dejavu-core

@@ -1,6 +1,7 @@
 #include "platform/transport/RemoteAppServer.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/transport/LockOrderChecks.h"
 #include "platform/transport/SessionToken.h"
 #include "platform/transport/TlsFiles.h"
 #include "platform/transport/WireFailure.h"
@@ -203,6 +204,7 @@ RemoteAppServer::~RemoteAppServer() { logOut(); }
 
 void RemoteAppServer::connect()
 {
+    TurnLockOrderChecksOff();
     std::shared_ptr<grpc::ChannelCredentials> credentials =
         options_.tlsCaFile.isEmpty() ? grpc::InsecureChannelCredentials()
                                      : grpc::SslCredentials({ReadTlsFile(options_.tlsCaFile), {}, {}});

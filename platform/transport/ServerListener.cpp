@@ -2,6 +2,7 @@
 
 #include "platform/protocol/ServerAddress.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/transport/LockOrderChecks.h"
 #include "platform/transport/TlsFiles.h"
 
 #include <QHostAddress>
@@ -51,6 +52,7 @@ ServerListener::ServerListener(const ListenSettings& settings, grpc::Service& se
     const std::optional<zdb::ServerAddress> address = zdb::ParseServerAddress(settings.address);
     if (!address)
         throw Exception(QStringLiteral("Dirección de escucha no válida (HOST:PUERTO): %1").arg(settings.address));
+    TurnLockOrderChecksOff();
     int port = 0;
     grpc::ServerBuilder builder;
     builder.AddListeningPort(JoinAddress(address->host, address->port).toStdString(),
