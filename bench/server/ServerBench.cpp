@@ -8,13 +8,16 @@
 // within 1.5 times). With ZELVAR_PG_TCP_URI also set (scripts/with-postgres.sh
 // --tcp), a znmresce-server serves that database reached over loopback TCP,
 // beside the same lookup done with libpq over loopback TCP (goal: within
-// twice).
+// twice). Beside them, the same messages answered at once by a bare gRPC
+// listener: what any server over gRPC costs a fetch before it does any work.
 
+#include "bench/server/ImmediateAnswers.h"
 #include "bench/support/DemoDatabase.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/ServerProcess.h"
 #include "platform/protocol/AppServer.h"
 #include "platform/transport/RemoteAppServer.h"
+#include "platform/transport/WireValues.h"
 #include "server/Registration.h"
 #include "server/PostgresUri.h"
 #include "server/SqliteConnection.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <grpcpp/create_channel.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -72,12 +76,18 @@ BenchDatabase& postgresDatabase()
     return db;
 }
 
+zdb::ProviderRequest EmployeeRequest(const Employee& e)
+{
+    zdb::ProviderRequest request;
+    request.params = {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, e.company},
+                      {QStringLiteral("P_COD_EMPL"), zdb::ParamType::Float, e.code}};
+    return request;
+}
+
 void FetchEveryEmployeeInTurn(benchmark::State& state, zdb::IAppServer& server, BenchDatabase& db = database())
 {
     zdb::IProvider* provider = server.provider(QStringLiteral("DtsPBiEmple"));
-    zdb::ProviderRequest request;
-    request.params = {{QStringLiteral("P_COD_EMPR"), zdb::ParamType::SmallInt, 0},
-                      {QStringLiteral("P_COD_EMPL"), zdb::ParamType::Float, 0.0}};
+    zdb::ProviderRequest request = EmployeeRequest(db.employees.first());
     qsizetype next = 0;
     for (auto _ : state) {
         const Employee& e = db.employees.at(next++ % db.employees.size());
@@ -160,6 +170,40 @@ void RemotePostgresTcpPointFetch(benchmark::State& state)
     remotePointFetch(state, postgresDatabase(), postgresDatabase().tcpUri);
 }
 
+// Each fetch's call and answer, in their wire form, on one stream to a
+// listener that answers at once with the answer of a real fetch.
+void GrpcStreamRoundTrip(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    znmresce::RegisterServerClass();
+    auto inProcess = zdb::ServerRegistry::instance().create(QString::fromLatin1(znmresce::kServerProgId), QString(),
+                                                            {{}, {}, db.location(), QStringLiteral("ADMIN"), db.password()});
+    zelvar::appserver::Answer answer;
+    ztransport::ToWire(inProcess->provider(QStringLiteral("DtsPBiEmple"))->fetch(EmployeeRequest(db.employees.first())),
+                       answer.mutable_fetch()->mutable_rows());
+    zelvarbench::ImmediateAnswers listener(answer);
+    const auto stub = zelvar::appserver::AppServer::NewStub(
+        grpc::CreateChannel(listener.address(), grpc::InsecureChannelCredentials()));
+    grpc::ClientContext context;
+    const auto stream = stub->Calls(&context);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        zelvar::appserver::Call call;
+        zelvar::appserver::FetchRequest* fetch = call.mutable_fetch();
+        fetch->set_provider("DtsPBiEmple");
+        ztransport::ToWire(EmployeeRequest(db.employees.at(next++ % db.employees.size())), fetch);
+        zelvar::appserver::Answer reply;
+        if (!stream->Write(call) || !stream->Read(&reply)) {
+            state.SkipWithError("the listener did not answer");
+            break;
+        }
+        zdb::RowSet rows = ztransport::FromWire(reply.fetch().rows());
+        benchmark::DoNotOptimize(rows);
+    }
+    stream->WritesDone();
+    stream->Finish();
+}
+
 void DirectSqliteLookup(benchmark::State& state)
 {
     BenchDatabase& db = database();
@@ -228,6 +272,11 @@ void PrintRatios(const zelvarbench::RatioReporter& reporter)
         std::printf("ratio DtsPBiEmple / DirectLibpqLookup: %.2f (goal: at most 1.5)\n", *ratio);
     if (const auto ratio = reporter.Ratio("RemotePostgresTcpPointFetch", "DirectLibpqTcpLookup"))
         std::printf("ratio remote DtsPBiEmple / DirectLibpqTcpLookup: %.2f (goal: at most 2)\n", *ratio);
+    // No server over gRPC answers a fetch sooner than a bare stream round
+    // trip plus the lookup it does on the database.
+    if (const auto ratio = reporter.Ratio("GrpcStreamRoundTrip", "DirectLibpqTcpLookup"))
+        std::printf("floor over gRPC: (GrpcStreamRoundTrip + DirectLibpqTcpLookup) / DirectLibpqTcpLookup: %.2f\n",
+                    1 + *ratio);
 }
 
 } // namespace
@@ -236,6 +285,7 @@ BENCHMARK(ProviderPointFetch)->Iterations(kFetches);
 BENCHMARK(DirectSqliteLookup)->Iterations(kFetches);
 BENCHMARK(DirectQtSqlLookup)->Iterations(kFetches);
 BENCHMARK(RemotePointFetch)->Iterations(kFetches);
+BENCHMARK(GrpcStreamRoundTrip)->Iterations(kFetches);
 
 int main(int argc, char** argv)
 {
