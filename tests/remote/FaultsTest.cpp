@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/remote/RemoteFixture.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <condition_variable>
 #include <mutex>
@@ -122,6 +123,27 @@ TEST_F(RemoteTest, ServerKilledDuringPostsLosesNoAcknowledgedRowAndTheClientReco
     server_->restart();
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2)
         << "the next call logs in again by itself";
+}
+
+TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWithTheServer)
+{
+    auto server = remoteLogin();
+    ASSERT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2) << "its calls' stream is now open";
+
+    QElapsedTimer stopping;
+    stopping.start();
+    EXPECT_EQ(server_->stop(), 0);
+    // The stop waits up to 30 s for calls in flight; an idle stream has none.
+    // An idle client acknowledges the server's goodbye at gRPC's next backup
+    // poll, within 5 s.
+    EXPECT_LT(stopping.elapsed(), 15000) << "an idle session held the stop up";
+    EXPECT_TRUE(server_->log().contains(QStringLiteral("stopping on signal 15")));
+
+    const Outcome gone = OutcomeOf([&] { fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}); });
+    EXPECT_TRUE(gone.message.startsWith(QStringLiteral("Sin conexión con el servidor %1: ").arg(server_->address())))
+        << gone.message.toStdString();
+    server_->restart();
+    EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
 }
 
 } // namespace
