@@ -50,8 +50,9 @@ void InvokeOn(zdb::IAppServer& server, const wire::InvokeRequest& request, wire:
 
 } // namespace
 
-AppServerService::AppServerService(QString database, SessionLimits limits, ServerLog& log)
-    : database_(std::move(database)), log_(log), sessions_(limits)
+AppServerService::AppServerService(QString database, SessionLimits limits, ServerLog& log,
+                                   std::function<SessionClock::time_point()> now)
+    : database_(std::move(database)), log_(log), sessions_(limits, std::move(now))
 {
 }
 

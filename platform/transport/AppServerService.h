@@ -20,7 +20,9 @@ namespace ztransport {
 
 class AppServerService final : public zelvar::appserver::AppServer::Service {
 public:
-    AppServerService(QString database, SessionLimits limits, ServerLog& log);
+    // `now` is the sessions' clock.
+    AppServerService(QString database, SessionLimits limits, ServerLog& log,
+                     std::function<SessionClock::time_point()> now = SessionClock::now);
     ~AppServerService() override;
 
     grpc::Status Login(grpc::ServerContext* context, const zelvar::appserver::LoginRequest* request,

@@ -1,10 +1,17 @@
 // Session tokens and the slowing of repeated failed logins, on a clock the
 // test moves.
 
+#include "platform/transport/AppServerService.h"
 #include "platform/transport/LoginThrottle.h"
+#include "platform/transport/RemoteAppServer.h"
+#include "platform/transport/ServerListener.h"
 #include "platform/transport/Sessions.h"
+#include "server/Registration.h"
+#include "tests/server/ServerFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -95,6 +102,31 @@ TEST(LoginThrottleTest, WaitGrowsWithFailuresAndEndsWithSuccess)
     throttle.succeeded(user);
     throttle.failed(user);
     EXPECT_TRUE(throttle.mayTry(user)) << "success starts the count again";
+}
+
+// A client whose session ended on the server while the stream of its calls
+// stayed open: its next call logs in again with the load's credentials and
+// is answered.
+class SessionEndTest : public servertest::SqliteServerTest {};
+
+TEST_F(SessionEndTest, TheNextCallAfterTheSessionEndedLogsInAgainAndIsAnswered)
+{
+    znmresce::RegisterServerClass();
+    std::atomic<SessionClock::rep> passed{0};
+    const SessionClock::time_point start = SessionClock::now();
+    ServerLog log;
+    AppServerService service(path_, SessionLimits{10min, 60min}, log,
+                             [&] { return start + SessionClock::duration(passed.load()); });
+    ServerListener listener(ListenSettings{}, service);
+    RemoteAppServer client(*zdb::ParseServerAddress(listener.address()), {},
+                           QString::fromLatin1(znmresce::kServerProgId), QString(),
+                           {{}, {}, listener.address(), QStringLiteral("ADMIN"), servertest::kAdminPassword});
+    ASSERT_EQ(fetch(client, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+
+    passed = SessionClock::duration(11min).count();
+    EXPECT_EQ(fetch(client, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+    EXPECT_EQ(service.sessionCount(), 1u) << "the ended session went, the new one stays";
+    listener.shutdown(0ms);
 }
 
 } // namespace
