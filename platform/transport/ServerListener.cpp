@@ -14,6 +14,11 @@ namespace ztransport {
 namespace {
 
 constexpr int kMaxRequestBytes = 64 << 20;
+// A session's stream holds one of the server's threads while its host is
+// idle. A host that went away without closing its connection (switched off,
+// cut off the network) stops answering these pings, and its stream ends.
+constexpr int kKeepaliveMs = 5 * 60 * 1000;
+constexpr int kKeepaliveAnswerMs = 20 * 1000;
 
 QString JoinAddress(const QString& host, int port)
 {
@@ -58,6 +63,8 @@ ServerListener::ServerListener(const ListenSettings& settings, grpc::Service& se
     builder.AddListeningPort(JoinAddress(address->host, address->port).toStdString(),
                              Credentials(settings, address->host), &port);
     builder.SetMaxReceiveMessageSize(kMaxRequestBytes);
+    builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, kKeepaliveMs);
+    builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, kKeepaliveAnswerMs);
     builder.RegisterService(&service);
     server_ = builder.BuildAndStart();
     if (!server_ || port == 0)
