@@ -194,13 +194,14 @@ grpc::Status AppServerService::serveStream(grpc::ServerContext& context, const s
     wire::Call call;
     while (stream.Read(&call)) {
         if (!streamBusy(context, true))
-            return grpc::Status::OK;
+            return {grpc::StatusCode::UNAVAILABLE, "the server is stopping"};
         if (sessions_.find(token, context.peer()).get() != &session) {
             log_.refusal(QStringLiteral("calls"), session.user, context.peer(), QStringLiteral("no valid session"));
             return Refused();
         }
         // The caller gives the call up at the same deadline (and with it the
-        // stream), so the deadline alone says when the call is over.
+        // stream), so the deadline or the stream's cancel says when the call
+        // is over.
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(call.deadline_ms());
         const auto over = [&context, deadline] { return context.IsCancelled() || Clock::now() >= deadline; };
         wire::Answer reply;

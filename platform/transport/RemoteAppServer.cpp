@@ -137,8 +137,11 @@ private:
         broken_ = true;
         if (pending_.empty()) {
             finish(&status_);
-            if (await({kFinish}, deadline))
+            if (await({kFinish}, deadline)) {
+                if (status_.ok())
+                    status_ = grpc::Status(grpc::StatusCode::UNAVAILABLE, "the server ended the stream unanswered");
                 return std::nullopt;
+            }
         }
         return giveUp();
     }

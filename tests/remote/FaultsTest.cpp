@@ -3,6 +3,7 @@
 // is lost.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/transport/ServerListener.h"
 #include "tests/remote/RemoteFixture.h"
 
 #include <QElapsedTimer>
@@ -144,6 +145,36 @@ TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWi
         << gone.message.toStdString();
     server_->restart();
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+}
+
+// A server that logs clients in but ends every stream of calls at once,
+// unanswered.
+class EndsStreamsUnanswered final : public zelvar::appserver::AppServer::Service {
+    grpc::Status Login(grpc::ServerContext*, const zelvar::appserver::LoginRequest*,
+                       zelvar::appserver::LoginReply* reply) override
+    {
+        reply->set_token("token");
+        return grpc::Status::OK;
+    }
+    grpc::Status Calls(grpc::ServerContext*,
+                       grpc::ServerReaderWriter<zelvar::appserver::Answer, zelvar::appserver::Call>*) override
+    {
+        return grpc::Status::OK;
+    }
+};
+
+TEST(RemoteStream, AStreamThatEndsWithoutAnswerIsALostServer)
+{
+    EndsStreamsUnanswered service;
+    ztransport::ServerListener listener(ztransport::ListenSettings{}, service);
+    ztransport::RemoteAppServer client(*zdb::ParseServerAddress(listener.address()), {},
+                                       QStringLiteral("ZNmResce.ZNmResceDmr"), QString(),
+                                       {{}, {}, listener.address(), QStringLiteral("ADMIN"), QStringLiteral("clave")});
+    const Outcome ended = OutcomeOf([&] { client.provider(QStringLiteral("DtsPGnEmpresas")); });
+    EXPECT_EQ(ended.kind, typeid(EDatabaseError).name());
+    EXPECT_EQ(ended.message,
+              QStringLiteral("Sin conexión con el servidor %1: el servidor no responde").arg(listener.address()));
+    listener.shutdown(0ms);
 }
 
 } // namespace
