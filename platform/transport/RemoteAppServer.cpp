@@ -38,13 +38,18 @@ private:
     QString name_;
 };
 
+// Why the carriage failed, in the user's words; gRPC's own texts are
+// English and technical.
 QString Reason(const grpc::Status& status, std::chrono::milliseconds deadline)
 {
     switch (status.error_code()) {
     case grpc::StatusCode::UNAVAILABLE: return QStringLiteral("el servidor no responde");
     case grpc::StatusCode::DEADLINE_EXCEEDED:
         return QStringLiteral("la operación superó su tiempo límite de %1 ms").arg(deadline.count());
-    default: return QString::fromStdString(status.error_message());
+    case grpc::StatusCode::CANCELLED: return QStringLiteral("el servidor cerró la conexión");
+    case grpc::StatusCode::RESOURCE_EXHAUSTED: return QStringLiteral("el mensaje supera el tamaño permitido");
+    case grpc::StatusCode::UNIMPLEMENTED: return QStringLiteral("el servidor no atiende esta llamada");
+    default: return QStringLiteral("error de comunicación (código gRPC %1)").arg(int(status.error_code()));
     }
 }
 

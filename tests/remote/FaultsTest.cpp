@@ -141,8 +141,8 @@ TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWi
     EXPECT_TRUE(server_->log().contains(QStringLiteral("stopping on signal 15")));
 
     const Outcome gone = OutcomeOf([&] { fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}); });
-    EXPECT_TRUE(gone.message.startsWith(QStringLiteral("Sin conexión con el servidor %1: ").arg(server_->address())))
-        << gone.message.toStdString();
+    EXPECT_EQ(gone.message,
+              QStringLiteral("Sin conexión con el servidor %1: el servidor cerró la conexión").arg(server_->address()));
     server_->restart();
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
 }
