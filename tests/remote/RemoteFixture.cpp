@@ -44,6 +44,7 @@ void RemoteTest::SetUp()
     zelvartest::ServerSettings settings;
     settings.database = path_;
     server_ = std::make_unique<zelvartest::RunningServer>(settings);
+    ASSERT_FALSE(server_->address().isEmpty()) << "no server to test against";
 }
 
 std::unique_ptr<zdb::IAppServer> RemoteTest::remoteLogin(const QString& user, const QString& password,
