@@ -268,12 +268,25 @@ void RemoteAppServer::logOut()
     token_.clear();
 }
 
+// A stream and a token live on one connection. Once the channel has lost
+// it (the server stopped or restarted while this client was idle), the next
+// call starts on a new connection with a new login, instead of failing on
+// the old stream.
+void RemoteAppServer::forgetLostConnection()
+{
+    if (stream_ && channel_->GetState(false) != GRPC_CHANNEL_READY) {
+        dropStream();
+        token_.clear();
+    }
+}
+
 // A call the server refused for want of a valid session did nothing there,
 // so it goes once more after a new login.
 wire::Answer RemoteAppServer::call(wire::Call& call)
 {
     call.set_deadline_ms(static_cast<std::uint32_t>(options_.callDeadline.count()));
     for (int attempt = 0;; ++attempt) {
+        forgetLostConnection();
         if (token_.empty() || !stub_)
             logIn();
         if (!stream_)

@@ -49,6 +49,7 @@ private:
     void logIn();
     void logOut();
     void dropStream();
+    void forgetLostConnection();
     [[noreturn]] void lost(const grpc::Status& status);
 
     QString target_;

@@ -141,10 +141,22 @@ TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWi
     EXPECT_TRUE(server_->log().contains(QStringLiteral("stopping on signal 15")));
 
     const Outcome gone = OutcomeOf([&] { fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}); });
-    EXPECT_EQ(gone.message,
-              QStringLiteral("Sin conexión con el servidor %1: el servidor cerró la conexión").arg(server_->address()));
+    const QString noAnswer = QStringLiteral("Sin conexión con el servidor %1: el servidor no responde");
+    EXPECT_EQ(gone.message.toStdString(), noAnswer.arg(server_->address()).toStdString());
     server_->restart();
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+}
+
+TEST_F(RemoteTest, AServerRestartedWhileTheClientWasIdleAnswersItsNextCall)
+{
+    auto server = remoteLogin();
+    ASSERT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+    ASSERT_EQ(server_->stop(), 0);
+    server_->restart();
+    const Outcome next = OutcomeOf([&] {
+        EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+    });
+    EXPECT_EQ(next.message.toStdString(), "") << "nothing to tell the user: the server is back";
 }
 
 // A server that logs clients in but ends every stream of calls at once,
