@@ -3,7 +3,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/EngineErrors.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -48,11 +47,20 @@ void registerUnicodeUpper(QSqlDatabase& db)
     throw EDatabaseError(message);
 }
 
-// Reads only the 16-byte header every SQLite file starts with.
-bool hasSqliteHeader(const QString& path)
+// Reads only the 16-byte header every SQLite file starts with, through the
+// connection's own file. A descriptor of its own, once closed, would drop
+// the locks that every connection of this process holds on the file, and
+// another program closing the file would then take the write-ahead log away
+// under them, with every write made after that.
+bool hasSqliteHeader(sqlite3* handle)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    char header[16] = {};
+    return file->pMethods->xRead(file, header, int(sizeof header), 0) == SQLITE_OK &&
+           QByteArray(header, int(sizeof header)) == QByteArray("SQLite format 3", 16);
 }
 
 void requireServerTables(QSqlDatabase& db, const QString& path)
@@ -77,8 +85,6 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode, std::chrono::
         throw EDatabaseError(QStringLiteral("El archivo ya existe: %1").arg(path));
     if (mode != SqliteOpen::Create && !file.isFile())
         throw EDatabaseError(QStringLiteral("No existe la base de datos: %1").arg(path));
-    if (mode != SqliteOpen::Create && !hasSqliteHeader(path))
-        refuseForeignFile(path);
 
     SqlConnection connection(QStringLiteral("QSQLITE"));
     QSqlDatabase& db = connection.db();
@@ -89,6 +95,8 @@ SqlConnection OpenSqliteFile(const QString& path, SqliteOpen mode, std::chrono::
     db.setConnectOptions(options);
     if (!db.open())
         ThrowEngineError(QStringLiteral("No se pudo abrir la base de datos %1").arg(path), db.lastError(), db.driver());
+    if (mode != SqliteOpen::Create && !hasSqliteHeader(SqliteHandle(db)))
+        refuseForeignFile(path);
     // Errors then tell a duplicate key from other constraints (EngineErrors).
     sqlite3_extended_result_codes(SqliteHandle(db), 1);
     registerUnicodeUpper(db);

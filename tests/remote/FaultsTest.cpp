@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/transport/ServerListener.h"
+#include "server/SqlConnection.h"
 #include "tests/remote/RemoteFixture.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,25 @@ TEST_F(RemoteTest, QueryPastItsDeadlineGivesItsMessageAndTheServerStaysUsable)
         << "the same session answers the next call";
 }
 
+// One new request with the note, posted through the server; the sequence
+// number it was given, or the server's refusal.
+struct Posted {
+    int sequence = 0;
+    QString refusal;
+};
+Posted InsertRequest(zdb::IAppServer& server, const QString& note)
+{
+    const QStringList columns{"ACT_USUA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_COCE", "COD_RETI", "EST_SOLI",
+                              "OBS_ERVA"};
+    const QVariantList values{QStringLiteral("ADMIN"), 1, 5001.0, QStringLiteral("C-1"), 0, QStringLiteral("3"),
+                              QStringLiteral("S"), note};
+    const QList<zdb::ApplyResult> results =
+        server.provider(QStringLiteral("DtsPNmResce"))->apply({{zdb::ChangeKind::Insert, columns, {}, values}});
+    if (results.size() != 1 || !results[0].ok)
+        return {0, QStringLiteral("refused: ") + (results.isEmpty() ? QString() : results[0].error)};
+    return {results[0].assigned.value(QStringLiteral("RMT_COCE")).toInt(), {}};
+}
+
 // Posts from another thread until the server is killed under them.
 class Poster {
 public:
@@ -60,20 +80,14 @@ public:
 private:
     void run()
     {
-        const QStringList columns{"ACT_USUA", "COD_EMPR", "COD_EMPL", "NRO_CONT", "RMT_COCE", "COD_RETI", "EST_SOLI",
-                                  "OBS_ERVA"};
         for (int i = 0;; ++i) {
-            const QVariantList values{QStringLiteral("ADMIN"), 1, 5001.0, QStringLiteral("C-1"), 0,
-                                      QStringLiteral("3"), QStringLiteral("S"), QStringLiteral("envío %1").arg(i)};
             try {
-                const QList<zdb::ApplyResult> results =
-                    server_.provider(QStringLiteral("DtsPNmResce"))->apply({{zdb::ChangeKind::Insert, columns, {}, values}});
+                const Posted posted = InsertRequest(server_, QStringLiteral("envío %1").arg(i));
                 const std::lock_guard<std::mutex> lock(mutex_);
-                if (results.size() != 1 || !results[0].ok) {
-                    failure_ = QStringLiteral("refused: ") + (results.isEmpty() ? QString() : results[0].error);
-                } else {
-                    acknowledged_.append(results[0].assigned.value(QStringLiteral("RMT_COCE")).toInt());
-                }
+                if (posted.refusal.isEmpty())
+                    acknowledged_.append(posted.sequence);
+                else
+                    failure_ = posted.refusal;
             } catch (const Exception& e) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 failure_ = e.Message();
@@ -124,6 +138,35 @@ TEST_F(RemoteTest, ServerKilledDuringPostsLosesNoAcknowledgedRowAndTheClientReco
     server_->restart();
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2)
         << "the next call logs in again by itself";
+}
+
+// The notes of the requests stored in the file, read by a program of its
+// own (as a copy or a report would), which then closes the file again.
+std::string NotesReadByAnotherProgram(const QString& path, const QString& pattern)
+{
+    znmresce::SqlConnection reader(QStringLiteral("QSQLITE"));
+    reader.db().setDatabaseName(path);
+    EXPECT_TRUE(reader.db().open());
+    QSqlQuery rows(reader.db());
+    EXPECT_TRUE(rows.prepare(QStringLiteral("SELECT OBS_ERVA FROM NM_RESCE WHERE OBS_ERVA LIKE ? ORDER BY RMT_COCE")));
+    rows.addBindValue(pattern);
+    EXPECT_TRUE(rows.exec());
+    QStringList notes;
+    while (rows.next())
+        notes.append(rows.value(0).toString());
+    return notes.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(RemoteTest, WritesAcknowledgedAfterAnotherProgramReadTheFileOutliveAKilledServer)
+{
+    closeConnection();  // this test program holds the file open no longer
+    auto server = remoteLogin();
+    ASSERT_EQ(InsertRequest(*server, QStringLiteral("lectura: antes")).refusal, QString());
+    ASSERT_EQ(NotesReadByAnotherProgram(path_, QStringLiteral("lectura:%")), "lectura: antes");
+    ASSERT_EQ(InsertRequest(*server, QStringLiteral("lectura: después")).refusal, QString());
+    server_->kill();
+    EXPECT_EQ(NotesReadByAnotherProgram(path_, QStringLiteral("lectura:%")), "lectura: antes | lectura: después")
+        << "the server's writes went on in a log the other program had taken away";
 }
 
 TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWithTheServer)
