@@ -1,5 +1,7 @@
 #include "server/WriteTransaction.h"
 
+#include "platform/protocol/CallInterruption.h"
+#include "platform/rtl/Exceptions.h"
 #include "server/EngineErrors.h"
 
 namespace znmresce {
@@ -19,8 +21,14 @@ WriteTransaction::~WriteTransaction()
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
+// A remote caller whose call is over (its deadline passed while the work
+// waited for a lock) has told its user that nothing was saved: the work is
+// rolled back instead of committed behind that user's back.
 void WriteTransaction::commit()
 {
+    if (zdb::CallInterrupted())
+        throw EDatabaseError(
+            QStringLiteral("%1: la operación superó su tiempo límite antes de confirmarse y no se guardó.").arg(action_));
     ExecOrThrow(db_, QStringLiteral("COMMIT"), action_);
     open_ = false;
 }

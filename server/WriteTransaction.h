@@ -15,6 +15,7 @@ public:
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
+    // Refused (and so rolled back) once a remote call it serves is over.
     void commit();
 
 private:

@@ -55,6 +55,29 @@ Posted InsertRequest(zdb::IAppServer& server, const QString& note)
     return {results[0].assigned.value(QStringLiteral("RMT_COCE")).toInt(), {}};
 }
 
+// The user of a post that went past its deadline is told it was not saved:
+// the server, which got the lock it waited for only later, does not save it
+// either, and the same post sent again is stored once.
+TEST_F(RemoteTest, APostPastItsDeadlineIsNotStoredAndPostedAgainIsStoredOnce)
+{
+    ztransport::ClientOptions shortDeadline;
+    shortDeadline.callDeadline = 300ms;
+    auto server = remoteLogin(QStringLiteral("ADMIN"), servertest::kAdminPassword, shortDeadline);
+    exec(QStringLiteral("BEGIN IMMEDIATE"));  // another writer holds the file
+    const Outcome late = OutcomeOf([&] { InsertRequest(*server, QStringLiteral("a destiempo")); });
+    exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(late.message, QStringLiteral("Sin conexión con el servidor %1: la operación superó su tiempo límite de "
+                                           "300 ms")
+                                .arg(server_->address()));
+    ASSERT_EQ(server_->stop(), 0) << "the stop waits for the post the server was still serving";
+    const QString stored = QStringLiteral("SELECT count(*) FROM NM_RESCE WHERE OBS_ERVA = 'a destiempo'");
+    EXPECT_EQ(storedValue(stored).toInt(), 0) << "the post its user was told failed was saved";
+
+    server_->restart();
+    ASSERT_EQ(InsertRequest(*server, QStringLiteral("a destiempo")).refusal, QString());
+    EXPECT_EQ(storedValue(stored).toInt(), 1);
+}
+
 // Posts from another thread until the server is killed under them.
 class Poster {
 public:
