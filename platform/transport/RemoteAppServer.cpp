@@ -113,6 +113,16 @@ public:
 
     const grpc::Status& status() const { return status_; }
 
+    // Lets the connection take in what reached it while the session was
+    // idle (a server that went away), so the channel's state tells it.
+    void takeInWhatCame()
+    {
+        void* tag = nullptr;
+        bool ok = false;
+        while (queue_.AsyncNext(&tag, &ok, Clock::now()) == grpc::CompletionQueue::GOT_EVENT)
+            pending_.erase(reinterpret_cast<std::intptr_t>(tag));
+    }
+
 private:
     enum Step : std::intptr_t { kStart = 1, kWrite, kRead, kWritesDone, kFinish };
     static void* Tag(Step step) { return reinterpret_cast<void*>(step); }
@@ -274,7 +284,10 @@ void RemoteAppServer::logOut()
 // the old stream.
 void RemoteAppServer::forgetLostConnection()
 {
-    if (stream_ && channel_->GetState(false) != GRPC_CHANNEL_READY) {
+    if (!stream_)
+        return;
+    stream_->takeInWhatCame();
+    if (channel_->GetState(false) != GRPC_CHANNEL_READY) {
         dropStream();
         token_.clear();
     }

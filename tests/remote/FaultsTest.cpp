@@ -213,16 +213,25 @@ TEST_F(RemoteTest, StopOnSigtermIsNotHeldUpByIdleSessionsAndTheClientComesBackWi
     EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
 }
 
-TEST_F(RemoteTest, AServerRestartedWhileTheClientWasIdleAnswersItsNextCall)
+TEST_F(RemoteTest, AServerStoppedOrKilledAndStartedAgainWhileTheClientWasIdleAnswersItsNextCall)
 {
-    auto server = remoteLogin();
-    ASSERT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
-    ASSERT_EQ(server_->stop(), 0);
-    server_->restart();
-    const Outcome next = OutcomeOf([&] {
-        EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
-    });
-    EXPECT_EQ(next.message.toStdString(), "") << "nothing to tell the user: the server is back";
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const QList<Case> cases = {{"stopped", [&] { ASSERT_EQ(server_->stop(), 0); }},
+                               {"killed", [&] { server_->kill(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto server = remoteLogin();
+        ASSERT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+        c.end();
+        server_->restart();
+        const Outcome next = OutcomeOf([&] {
+            EXPECT_EQ(fetch(*server, QStringLiteral("DtsPGnEmpresas"), {}).rows.size(), 2);
+        });
+        EXPECT_EQ(next.message.toStdString(), "") << "nothing to tell the user: the server is back";
+    }
 }
 
 // A server that logs clients in but ends every stream of calls at once,
