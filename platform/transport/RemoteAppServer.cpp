@@ -38,12 +38,26 @@ private:
     QString name_;
 };
 
+// A connection refused at its TLS handshake is, for gRPC, a server that
+// is not there; only the status text tells the certificate's fault.
+QString UnavailableReason(const grpc::Status& status)
+{
+    const std::string& text = status.error_message();
+    if (text.find("wrong version number") != std::string::npos)
+        return QStringLiteral("no se pudo establecer la conexión segura (TLS): el servidor no usa TLS");
+    if (text.find("Ssl handshake failed") != std::string::npos ||
+        text.find("not in peer certificate") != std::string::npos)
+        return QStringLiteral("no se pudo establecer la conexión segura (TLS): el certificado del servidor no está "
+                              "firmado por la autoridad indicada o no corresponde a su dirección");
+    return QStringLiteral("el servidor no responde");
+}
+
 // Why the carriage failed, in the user's words; gRPC's own texts are
 // English and technical.
 QString Reason(const grpc::Status& status, std::chrono::milliseconds deadline)
 {
     switch (status.error_code()) {
-    case grpc::StatusCode::UNAVAILABLE: return QStringLiteral("el servidor no responde");
+    case grpc::StatusCode::UNAVAILABLE: return UnavailableReason(status);
     case grpc::StatusCode::DEADLINE_EXCEEDED:
         return QStringLiteral("la operación superó su tiempo límite de %1 ms").arg(deadline.count());
     case grpc::StatusCode::CANCELLED: return QStringLiteral("el servidor cerró la conexión");

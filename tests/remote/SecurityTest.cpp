@@ -8,6 +8,7 @@
 #include "server/Database.h"
 #include "tests/support/ExternalTools.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <grpcpp/create_channel.h>
 
@@ -191,6 +192,43 @@ TEST_F(TlsTest, TlsClientsAreServedAndPlaintextClientsAreNot)
     EXPECT_EQ(plaintext.kind, typeid(EDatabaseError).name());
     EXPECT_TRUE(plaintext.message.startsWith(QStringLiteral("Sin conexión con el servidor %1").arg(server_->address())))
         << plaintext.message.toStdString();
+}
+
+// A certificate the client cannot trust, or a server without TLS, is told
+// as such, not as a server that does not answer.
+TEST_F(TlsTest, AClientThatCannotSetUpTlsIsToldWhy)
+{
+    const QString otherCa = dir_.filePath(QStringLiteral("other-ca.pem"));
+    const QString otherKey = dir_.filePath(QStringLiteral("other-key.pem"));
+    zelvartest::RunTool(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", otherKey,
+                                                    "-out", otherCa, "-days", "1", "-subj", "/CN=localhost"});
+    const QString plainDatabase = dir_.filePath(QStringLiteral("plain.sqlite"));
+    ASSERT_TRUE(QFile::copy(path_, plainDatabase));
+    zelvartest::ServerSettings plainSettings;
+    plainSettings.database = plainDatabase;
+    zelvartest::RunningServer plain(plainSettings);
+    const QString lead = QStringLiteral("Sin conexión con el servidor %1: no se pudo establecer la conexión segura (TLS): ");
+    struct Case {
+        const char* what;
+        QString ca;
+        QString address;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"certificate of another authority", otherCa, server_->address(),
+         lead.arg(server_->address()) + QStringLiteral("el certificado del servidor no está firmado por la autoridad "
+                                                       "indicada o no corresponde a su dirección")},
+        {"server without TLS", cert_, plain.address(),
+         lead.arg(plain.address()) + QStringLiteral("el servidor no usa TLS")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ztransport::ClientOptions tls;
+        tls.tlsCaFile = c.ca;
+        const Outcome refused =
+            OutcomeOf([&] { remoteLogin(QStringLiteral("ADMIN"), servertest::kAdminPassword, tls, c.address); });
+        EXPECT_EQ(refused.message.toStdString(), c.reason.toStdString());
+    }
 }
 
 } // namespace
