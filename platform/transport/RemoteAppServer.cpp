@@ -133,7 +133,9 @@ public:
     {
         void* tag = nullptr;
         bool ok = false;
-        while (queue_.AsyncNext(&tag, &ok, Clock::now()) == grpc::CompletionQueue::GOT_EVENT)
+        // A deadline already past polls without waiting; "now" would wait
+        // for gRPC's next millisecond tick.
+        while (queue_.AsyncNext(&tag, &ok, gpr_inf_past(GPR_CLOCK_MONOTONIC)) == grpc::CompletionQueue::GOT_EVENT)
             pending_.erase(reinterpret_cast<std::intptr_t>(tag));
     }
 
