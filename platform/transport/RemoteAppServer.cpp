@@ -113,6 +113,7 @@ public:
         if (!started_ && !(started_ = await({kStart}, deadline)))
             return fail(deadline);
         wire::Answer answer;
+        delivered_ = false;
         stream_->Write(call, Tag(kWrite));
         stream_->Read(&answer, Tag(kRead));
         pending_.insert({kWrite, kRead});
@@ -126,6 +127,8 @@ public:
     }
 
     const grpc::Status& status() const { return status_; }
+    // Whether the last call left for the server, answered or not.
+    bool delivered() const { return delivered_; }
 
     // Lets the connection take in what reached it while the session was
     // idle (a server that went away), so the channel's state tells it.
@@ -154,6 +157,7 @@ private:
             if (queue_.AsyncNext(&tag, &ok, deadline) != grpc::CompletionQueue::GOT_EVENT)
                 return false;
             const auto step = reinterpret_cast<std::intptr_t>(tag);
+            delivered_ = delivered_ || (step == kWrite && ok);
             pending_.erase(step);
             steps.erase(step);
             allOk = allOk && ok;
@@ -215,6 +219,7 @@ private:
     bool started_ = false;
     bool broken_ = false;
     bool finishing_ = false;  // Finish asked for
+    bool delivered_ = false;
     grpc::Status status_;
     grpc::Status abandoned_;  // of a stream given up
 };
@@ -254,16 +259,23 @@ void RemoteAppServer::dropStream() { stream_.reset(); }
 
 // A call past its deadline leaves the session as it was (the server gives
 // the call up at the same deadline); any other failure starts afresh.
-void RemoteAppServer::lost(const grpc::Status& status)
+void RemoteAppServer::lost(const grpc::Status& status, bool changesMayBeSaved)
 {
     dropStream();
-    if (status.error_code() != grpc::StatusCode::DEADLINE_EXCEEDED) {
+    const bool pastDeadline = status.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED;
+    if (!pastDeadline) {
         token_.clear();
         stub_.reset();
         channel_.reset();
     }
-    throw EDatabaseError(
-        QStringLiteral("Sin conexión con el servidor %1: %2").arg(target_, Reason(status, options_.callDeadline)));
+    QString message =
+        QStringLiteral("Sin conexión con el servidor %1: %2").arg(target_, Reason(status, options_.callDeadline));
+    // A server that goes away after it got the changes may have saved them
+    // (one past its deadline rolls them back).
+    if (changesMayBeSaved && !pastDeadline)
+        message += QStringLiteral("; no se sabe si los cambios quedaron guardados. Vuelva a consultar los datos antes "
+                                  "de intentarlo de nuevo.");
+    throw EDatabaseError(message);
 }
 
 void RemoteAppServer::logIn()
@@ -324,6 +336,7 @@ wire::Answer RemoteAppServer::call(wire::Call& call)
         if (answer)
             return std::move(*answer);
         const grpc::Status status = stream_->status();
+        const bool changesMayBeSaved = call.has_apply() && stream_->delivered();
         dropStream();
         if (status.error_code() == grpc::StatusCode::UNAUTHENTICATED) {
             token_.clear();
@@ -331,7 +344,7 @@ wire::Answer RemoteAppServer::call(wire::Call& call)
                 continue;
             throw Exception(QString::fromStdString(status.error_message()));
         }
-        lost(status);
+        lost(status, changesMayBeSaved);
     }
 }
 

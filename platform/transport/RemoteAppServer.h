@@ -50,7 +50,8 @@ private:
     void logOut();
     void dropStream();
     void forgetLostConnection();
-    [[noreturn]] void lost(const grpc::Status& status);
+    // `changesMayBeSaved`: the lost call carried changes and left for the server.
+    [[noreturn]] void lost(const grpc::Status& status, bool changesMayBeSaved = false);
 
     QString target_;
     ClientOptions options_;

@@ -234,9 +234,9 @@ TEST_F(RemoteTest, AServerStoppedOrKilledAndStartedAgainWhileTheClientWasIdleAns
     }
 }
 
-// A server that logs clients in but ends every stream of calls at once,
-// unanswered.
-class EndsStreamsUnanswered final : public zelvar::appserver::AppServer::Service {
+// A server that logs clients in and opens providers, and ends the stream at
+// any other call, unanswered: a server that went away with the call.
+class EndsStreamsAtTheirFirstWork final : public zelvar::appserver::AppServer::Service {
     grpc::Status Login(grpc::ServerContext*, const zelvar::appserver::LoginRequest*,
                        zelvar::appserver::LoginReply* reply) override
     {
@@ -244,23 +244,42 @@ class EndsStreamsUnanswered final : public zelvar::appserver::AppServer::Service
         return grpc::Status::OK;
     }
     grpc::Status Calls(grpc::ServerContext*,
-                       grpc::ServerReaderWriter<zelvar::appserver::Answer, zelvar::appserver::Call>*) override
+                       grpc::ServerReaderWriter<zelvar::appserver::Answer, zelvar::appserver::Call>* stream) override
     {
+        zelvar::appserver::Call call;
+        while (stream->Read(&call) && call.has_open_provider()) {
+            zelvar::appserver::Answer opened;
+            opened.mutable_open_provider();
+            stream->Write(opened);
+        }
         return grpc::Status::OK;
     }
 };
 
-TEST(RemoteStream, AStreamThatEndsWithoutAnswerIsALostServer)
+TEST(RemoteStream, ACallThatGoesUnansweredIsALostServerAndLostChangesMayHaveBeenSaved)
 {
-    EndsStreamsUnanswered service;
+    EndsStreamsAtTheirFirstWork service;
     ztransport::ServerListener listener(ztransport::ListenSettings{}, service);
     ztransport::RemoteAppServer client(*zdb::ParseServerAddress(listener.address()), {},
                                        QStringLiteral("ZNmResce.ZNmResceDmr"), QString(),
                                        {{}, {}, listener.address(), QStringLiteral("ADMIN"), QStringLiteral("clave")});
-    const Outcome ended = OutcomeOf([&] { client.provider(QStringLiteral("DtsPGnEmpresas")); });
-    EXPECT_EQ(ended.kind, typeid(EDatabaseError).name());
-    EXPECT_EQ(ended.message,
-              QStringLiteral("Sin conexión con el servidor %1: el servidor no responde").arg(listener.address()));
+    const QString lost =
+        QStringLiteral("Sin conexión con el servidor %1: el servidor no responde").arg(listener.address());
+    const struct {
+        const char* what;
+        std::function<void(zdb::IProvider&)> call;
+        QString message;
+    } cases[] = {
+        {"a fetch", [](zdb::IProvider& provider) { provider.fetch({}); }, lost},
+        {"changes", [](zdb::IProvider& provider) { provider.apply({{zdb::ChangeKind::Delete, {}, {}, {}}}); },
+         lost + QStringLiteral("; no se sabe si los cambios quedaron guardados. Vuelva a consultar los datos antes de "
+                               "intentarlo de nuevo.")},
+    };
+    for (const auto& c : cases) {
+        const Outcome ended = OutcomeOf([&] { c.call(*client.provider(QStringLiteral("DtsPNmResce"))); });
+        EXPECT_EQ(ended.kind, typeid(EDatabaseError).name()) << c.what;
+        EXPECT_EQ(ended.message.toStdString(), c.message.toStdString()) << c.what;
+    }
     listener.shutdown(0ms);
 }
 
