@@ -18,4 +18,10 @@ std::optional<ServerAddress> ParseServerAddress(const QString& text)
     return ServerAddress{host, port};
 }
 
+QString ServerAddressText(const ServerAddress& address)
+{
+    return address.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(address.host).arg(address.port)
+                                                   : QStringLiteral("%1:%2").arg(address.host).arg(address.port);
+}
+
 } // namespace zdb

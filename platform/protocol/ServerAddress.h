@@ -17,6 +17,9 @@ struct ServerAddress {
 // Answers the address when `text` is HOST:PORT or [IPV6]:PORT, port 0 to 65535.
 std::optional<ServerAddress> ParseServerAddress(const QString& text);
 
+// The address as HOST:PORT, an IPv6 host in brackets: what ParseServerAddress reads.
+QString ServerAddressText(const ServerAddress& address);
+
 inline bool IsServerAddress(const QString& text) { return ParseServerAddress(text).has_value(); }
 
 } // namespace zdb

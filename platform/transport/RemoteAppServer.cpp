@@ -226,9 +226,7 @@ private:
 
 RemoteAppServer::RemoteAppServer(const zdb::ServerAddress& address, const ClientOptions& options,
                                  const QString& progId, const QString& classGuid, const zdb::ServerLogin& login)
-    : target_(address.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(address.host).arg(address.port)
-                                                       : QStringLiteral("%1:%2").arg(address.host).arg(address.port)),
-      options_(options)
+    : target_(zdb::ServerAddressText(address)), options_(options)
 {
     loginRequest_.set_prog_id(Utf8(progId));
     loginRequest_.set_class_guid(Utf8(classGuid));

@@ -20,12 +20,6 @@ constexpr int kMaxRequestBytes = 64 << 20;
 constexpr int kKeepaliveMs = 5 * 60 * 1000;
 constexpr int kKeepaliveAnswerMs = 20 * 1000;
 
-QString JoinAddress(const QString& host, int port)
-{
-    return host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(host).arg(port)
-                                           : QStringLiteral("%1:%2").arg(host).arg(port);
-}
-
 std::shared_ptr<grpc::ServerCredentials> Credentials(const ListenSettings& settings, const QString& host)
 {
     const bool tls = !settings.tlsCertFile.isEmpty() || !settings.tlsKeyFile.isEmpty();
@@ -60,7 +54,7 @@ ServerListener::ServerListener(const ListenSettings& settings, grpc::Service& se
     TurnLockOrderChecksOff();
     int port = 0;
     grpc::ServerBuilder builder;
-    builder.AddListeningPort(JoinAddress(address->host, address->port).toStdString(),
+    builder.AddListeningPort(zdb::ServerAddressText(*address).toStdString(),
                              Credentials(settings, address->host), &port);
     builder.SetMaxReceiveMessageSize(kMaxRequestBytes);
     builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, kKeepaliveMs);
@@ -69,7 +63,7 @@ ServerListener::ServerListener(const ListenSettings& settings, grpc::Service& se
     server_ = builder.BuildAndStart();
     if (!server_ || port == 0)
         throw Exception(QStringLiteral("No se pudo escuchar en %1").arg(settings.address));
-    address_ = JoinAddress(address->host, port);
+    address_ = zdb::ServerAddressText({address->host, port});
 }
 
 ServerListener::~ServerListener() { shutdown(std::chrono::milliseconds(0)); }

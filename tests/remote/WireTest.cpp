@@ -177,6 +177,7 @@ TEST(Wire, ServerTextsThatAreAddresses)
         if (address && c.address) {
             EXPECT_EQ(address->host, QString::fromLatin1(c.host)) << c.text;
             EXPECT_EQ(address->port, c.port) << c.text;
+            EXPECT_EQ(zdb::ServerAddressText(*address), QString::fromLatin1(c.text)) << "written back as read";
         }
     }
     for (const char* loopback : {"127.0.0.1", "127.8.9.10", "::1", "localhost", "LOCALHOST"})
